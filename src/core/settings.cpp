@@ -1,0 +1,103 @@
+#include "core/settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+#include "core/errors.h"
+#include "core/files.h"
+
+namespace core {
+
+Settings& Settings::Global() {
+  static Settings settings;
+  return settings;
+}
+
+void Settings::Load(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+      throw IoError("cannot read settings file " + path.string() + ": " + ec.message());
+    }
+    return;
+  }
+  const std::string text = ReadFileText(path);
+
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    // The library's message quotes the text near the error, which may hold a secret.
+    throw FormatError("settings file " + path.string() + " is not valid JSON (at byte " +
+                      std::to_string(e.byte) + ")");
+  }
+  if (!json.is_object()) {
+    throw FormatError("settings file " + path.string() + " must hold a JSON object");
+  }
+
+  std::map<std::string, std::string, std::less<>> loaded;
+  for (const auto& [key, value] : json.items()) {
+    if (value.is_null()) continue;
+    if (value.is_string()) {
+      loaded[key] = value.get<std::string>();
+    } else if (value.is_number() || value.is_boolean()) {
+      loaded[key] = value.dump();
+    } else {
+      throw FormatError("settings file " + path.string() + ": value of \"" + key +
+                        "\" must be a string, number or boolean");
+    }
+  }
+
+  std::unique_lock lock(mutex_);
+  for (auto& [key, value] : loaded) values_[key] = std::move(value);
+}
+
+std::optional<std::string> Settings::Get(std::string_view key) const {
+  const std::string name = EnvironmentName(key);
+  if (const char* env = std::getenv(name.c_str())) return std::string(env);
+  std::shared_lock lock(mutex_);
+  auto found = values_.find(key);
+  if (found == values_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::string Settings::GetOr(std::string_view key, std::string_view fallback) const {
+  auto value = Get(key);
+  return value ? *value : std::string(fallback);
+}
+
+void Settings::Set(std::string_view key, std::string_view value) {
+  std::unique_lock lock(mutex_);
+  values_.insert_or_assign(std::string(key), std::string(value));
+}
+
+void Settings::Remove(std::string_view key) {
+  std::unique_lock lock(mutex_);
+  auto found = values_.find(key);
+  if (found != values_.end()) values_.erase(found);
+}
+
+void Settings::Clear() {
+  std::unique_lock lock(mutex_);
+  values_.clear();
+}
+
+std::string Settings::EnvironmentName(std::string_view key) {
+  std::string name = "RAVELMOOR_";
+  for (char c : key) {
+    if (c >= 'a' && c <= 'z') {
+      name.push_back(static_cast<char>(c - 'a' + 'A'));
+    } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+      name.push_back(c);
+    } else {
+      name.push_back('_');
+    }
+  }
+  return name;
+}
+
+}  // namespace core
