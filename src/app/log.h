@@ -47,30 +47,60 @@ class Log {
   // The line as sinks receive it: time stamp, a space, the text.
   static std::string FormatLine(std::chrono::system_clock::time_point when, std::string_view text);
 
-  template <typename... Args> static void Debug(const Args&... args) { Joined(LogLevel::Debug, args...); }
-  template <typename... Args> static void Info(const Args&... args) { Joined(LogLevel::Info, args...); }
-  template <typename... Args> static void Notice(const Args&... args) { Joined(LogLevel::Notice, args...); }
-  template <typename... Args> static void Warn(const Args&... args) { Joined(LogLevel::Warn, args...); }
-  template <typename... Args> static void Error(const Args&... args) { Joined(LogLevel::Error, args...); }
-  template <typename... Args> static void Fatal(const Args&... args) { Joined(LogLevel::Fatal, args...); }
+  template <typename... Args>
+  static void Debug(const Args&... args) {
+    if (Enabled(LogLevel::Debug)) Joined(LogLevel::Debug, args...);
+  }
+  template <typename... Args>
+  static void Info(const Args&... args) {
+    if (Enabled(LogLevel::Info)) Joined(LogLevel::Info, args...);
+  }
+  template <typename... Args>
+  static void Notice(const Args&... args) {
+    if (Enabled(LogLevel::Notice)) Joined(LogLevel::Notice, args...);
+  }
+  template <typename... Args>
+  static void Warn(const Args&... args) {
+    if (Enabled(LogLevel::Warn)) Joined(LogLevel::Warn, args...);
+  }
+  template <typename... Args>
+  static void Error(const Args&... args) {
+    if (Enabled(LogLevel::Error)) Joined(LogLevel::Error, args...);
+  }
+  template <typename... Args>
+  static void Fatal(const Args&... args) {
+    if (Enabled(LogLevel::Fatal)) Joined(LogLevel::Fatal, args...);
+  }
 
   template <typename... Args>
-  static void Debugf(std::string_view format, const Args&... args) { Formatted(LogLevel::Debug, format, args...); }
+  static void Debugf(std::string_view format, const Args&... args) {
+    if (Enabled(LogLevel::Debug)) Formatted(LogLevel::Debug, format, args...);
+  }
   template <typename... Args>
-  static void Infof(std::string_view format, const Args&... args) { Formatted(LogLevel::Info, format, args...); }
+  static void Infof(std::string_view format, const Args&... args) {
+    if (Enabled(LogLevel::Info)) Formatted(LogLevel::Info, format, args...);
+  }
   template <typename... Args>
-  static void Noticef(std::string_view format, const Args&... args) { Formatted(LogLevel::Notice, format, args...); }
+  static void Noticef(std::string_view format, const Args&... args) {
+    if (Enabled(LogLevel::Notice)) Formatted(LogLevel::Notice, format, args...);
+  }
   template <typename... Args>
-  static void Warnf(std::string_view format, const Args&... args) { Formatted(LogLevel::Warn, format, args...); }
+  static void Warnf(std::string_view format, const Args&... args) {
+    if (Enabled(LogLevel::Warn)) Formatted(LogLevel::Warn, format, args...);
+  }
   template <typename... Args>
-  static void Errorf(std::string_view format, const Args&... args) { Formatted(LogLevel::Error, format, args...); }
+  static void Errorf(std::string_view format, const Args&... args) {
+    if (Enabled(LogLevel::Error)) Formatted(LogLevel::Error, format, args...);
+  }
   template <typename... Args>
-  static void Fatalf(std::string_view format, const Args&... args) { Formatted(LogLevel::Fatal, format, args...); }
+  static void Fatalf(std::string_view format, const Args&... args) {
+    if (Enabled(LogLevel::Fatal)) Formatted(LogLevel::Fatal, format, args...);
+  }
 
  private:
+  // Kept out of line so that a call site holds only the threshold check.
   template <typename... Args>
-  static void Joined(LogLevel level, const Args&... args) {
-    if (!Enabled(level)) return;
+  [[gnu::noinline]] static void Joined(LogLevel level, const Args&... args) {
     std::string text;
     bool first = true;
     ((text += first ? "" : " ", text += core::ToText(args), first = false), ...);
@@ -78,8 +108,7 @@ class Log {
   }
 
   template <typename... Args>
-  static void Formatted(LogLevel level, std::string_view format, const Args&... args) {
-    if (!Enabled(level)) return;
+  [[gnu::noinline]] static void Formatted(LogLevel level, std::string_view format, const Args&... args) {
     Dispatch(level, core::FormatArgs(format, args...));
   }
 
