@@ -2,11 +2,9 @@
 
 #include <openssl/evp.h>
 
-#include <fstream>
 #include <stdexcept>
-#include <vector>
 
-#include "core/errors.h"
+#include "core/files.h"
 #include "core/hex.h"
 
 namespace core {
@@ -48,16 +46,8 @@ std::string Md5Hex(std::string_view data) { return ToHex(Md5(AsBytes(data))); }
 std::string Sha1Hex(std::string_view data) { return ToHex(Sha1(AsBytes(data))); }
 
 std::string Md5FileHex(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw IoError("cannot open file for reading: " + path.string());
   Hasher hasher(HashKind::Md5);
-  std::vector<char> chunk(64 * 1024);
-  while (in) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got > 0) hasher.Update(std::string_view(chunk.data(), got));
-  }
-  if (in.bad()) throw IoError("cannot read file: " + path.string());
+  ReadFileChunks(path, [&](std::span<const std::uint8_t> chunk) { hasher.Update(chunk); });
   return ToHex(hasher.Final());
 }
 

@@ -41,25 +41,36 @@ class Fd {
   int fd_;
 };
 
-template <typename Container>
-Container ReadWhole(const std::filesystem::path& path) {
+using ChunkFn = std::function<void(std::span<const std::uint8_t>)>;
+
+// Streams the file to chunk(); sized() learns the file size first (to reserve). Folders, which
+// open() accepts, are rejected.
+void ReadChunks(const std::filesystem::path& path, const ChunkFn& chunk,
+                const std::function<void(std::size_t)>& sized) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) Fail("cannot open file", path, errno);
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) Fail("cannot read file", path, errno);
   if (S_ISDIR(info.st_mode)) Fail("cannot read file", path, EISDIR);
-  Container out;
-  if (info.st_size > 0) out.reserve(static_cast<std::size_t>(info.st_size));
-  char chunk[64 * 1024];
+  if (sized && info.st_size > 0) sized(static_cast<std::size_t>(info.st_size));
+  std::uint8_t buffer[64 * 1024];
   for (;;) {
-    const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
       Fail("cannot read file", path, errno);
     }
     if (got == 0) break;
-    out.insert(out.end(), chunk, chunk + got);
+    chunk(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)));
   }
+}
+
+template <typename Container>
+Container ReadWhole(const std::filesystem::path& path) {
+  Container out;
+  ReadChunks(
+      path, [&](std::span<const std::uint8_t> data) { out.insert(out.end(), data.begin(), data.end()); },
+      [&](std::size_t size) { out.reserve(size); });
   return out;
 }
 
@@ -93,6 +104,10 @@ void SyncFolder(const std::filesystem::path& folder) {
 Bytes ReadFileBytes(const std::filesystem::path& path) { return ReadWhole<Bytes>(path); }
 
 std::string ReadFileText(const std::filesystem::path& path) { return ReadWhole<std::string>(path); }
+
+void ReadFileChunks(const std::filesystem::path& path, const ChunkFn& chunk) {
+  ReadChunks(path, chunk, nullptr);
+}
 
 void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
   if (path.filename().empty()) throw IoError("cannot write file without a name: " + path.string());

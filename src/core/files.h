@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@ namespace core {
 // Both throw IoError naming the path when the file cannot be opened or read.
 Bytes ReadFileBytes(const std::filesystem::path& path);
 std::string ReadFileText(const std::filesystem::path& path);
+
+// Reads a file in chunks of up to 64 KiB, handing each to the callback (for digests of large
+// files); throws IoError naming the path.
+void ReadFileChunks(const std::filesystem::path& path,
+                    const std::function<void(std::span<const std::uint8_t>)>& chunk);
 
 // Replaces the file as a whole: the data goes to a temporary file in the same folder, which is
 // flushed to disk and renamed over the target, then the folder itself is flushed. Missing parent

@@ -1,5 +1,6 @@
 #include "core/rc4.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -46,7 +47,8 @@ void RC4::Apply(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
       const std::uint32_t nextA = s[nextI];
       s[j] = a;
       s[i] = c;
-      stream |= static_cast<std::uint64_t>(s[(a + c) & 0xff] & 0xff) << (8 * b);
+      const unsigned shift = std::endian::native == std::endian::little ? 8 * b : 56 - 8 * b;
+      stream |= static_cast<std::uint64_t>(s[(a + c) & 0xff]) << shift;
       a = nextI == j ? a : nextA;
       i = nextI;
     }

@@ -53,6 +53,7 @@ TEST(DigestTest, FileDigestReadsLargeFilesAndNamesMissingOnes) {
   } catch (const core::IoError& e) {
     EXPECT_NE(std::string(e.what()).find(missing.string()), std::string::npos) << e.what();
   }
+  EXPECT_THROW(core::Md5FileHex(folder), core::IoError);
   std::filesystem::remove_all(folder);
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -91,11 +92,23 @@ TEST_F(FilesTest, FailedWriteKeepsOldContentAndRemovesTemp) {
 }
 
 TEST_F(FilesTest, UnwritableFolderKeepsOldContent) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   const auto file = folder_ / "save.dat";
   core::WriteFileAtomic(file, std::string_view("old"));
-  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_THROW(core::WriteFileAtomic(file, std::string_view("new")), core::IoError);
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  // Permissions do not bind root, so a root run tries the write in a child as an unprivileged user.
+  const bool root = ::geteuid() == 0;
+  EXPECT_EXIT(
+      {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        try {
+          core::WriteFileAtomic(file, std::string_view("new"));
+        } catch (const core::IoError&) {
+          std::_Exit(0);
+        }
+        std::_Exit(1);
+      },
+      ::testing::ExitedWithCode(0), "");
   fs::permissions(folder_, fs::perms::owner_all);
   EXPECT_EQ(core::ReadFileText(file), "old");
   EXPECT_EQ(Entries(folder_), std::vector<std::string>{"save.dat"});
