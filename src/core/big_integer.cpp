@@ -38,7 +38,11 @@ BigInteger BigInteger::FromDouble(double value) {
 BigInteger BigInteger::Parse(std::string_view text) {
   BigInteger result;
   if (!TryParse(text, result)) {
-    throw FormatError("not a decimal integer: \"" + std::string(text) + "\"");
+    // Long inputs are cut so that a bad data file cannot produce a megabyte-long message.
+    constexpr std::size_t kShown = 80;
+    const std::string shown =
+        text.size() <= kShown ? std::string(text) : std::string(text.substr(0, kShown)) + "...";
+    throw FormatError("not a decimal integer: \"" + shown + "\"");
   }
   return result;
 }
