@@ -1,0 +1,100 @@
+#include "table/table_reader.h"
+
+#include <string>
+
+#include "core/digest.h"
+#include "core/hex.h"
+#include "table/table_format_error.h"
+#include "table/table_wire_type.h"
+#include "table/utf8_repair.h"
+
+namespace {
+
+constexpr std::string_view kMagic = "TT";
+constexpr std::int32_t kFormatVersion = 4;
+
+void ConvertNewLines(std::string& text) {
+  std::size_t found = text.find("\\n");
+  if (found == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t from = 0;
+  while (found != std::string::npos) {
+    out.append(text, from, found - from);
+    out.push_back('\n');
+    from = found + 2;
+    found = text.find("\\n", from);
+  }
+  out.append(text, from, std::string::npos);
+  text = std::move(out);
+}
+
+}  // namespace
+
+TableReader::TableReader(TableStream& stream) : TableReader(stream, stream.Length()) {}
+
+TableReader::TableReader(TableStream& stream, std::int64_t bound) : stream_(&stream), bound_(bound) {}
+
+TableReader::TableReader(TableReader& parent, std::int64_t bound)
+    : convertNewLine(parent.convertNewLine), stream_(parent.stream_), bound_(bound), strict_(parent.strict_) {}
+
+void TableReader::ConsumeData(std::int64_t n) const {
+  if (!IsDataEnough(n)) throw TableFormatError("Out of struct bound");
+}
+
+HeaderCheck TableReader::ReadHeader(std::optional<std::string_view> expectedBuildId) {
+  if (ReadString() != kMagic) return HeaderCheck::BadMagic;
+  if (ReadInt32() != kFormatVersion) return HeaderCheck::BadVersion;
+  const std::string buildId = ReadString();
+  if (expectedBuildId && buildId != *expectedBuildId) return HeaderCheck::BadBuildId;
+  const std::string storedDigest = ReadString();
+  const std::int64_t bodyStart = stream_->Position();
+  const auto body = stream_->Data().subspan(static_cast<std::size_t>(bodyStart));
+  const std::string computed = core::ToHex(core::Md5(body));
+  return computed == storedDigest ? HeaderCheck::Ok : HeaderCheck::BadDigest;
+}
+
+std::optional<std::int32_t> TableReader::ReadTag() {
+  if (!IsDataEnough(4)) return std::nullopt;
+  return ReadInt32();
+}
+
+void TableReader::UnknownTag(std::int32_t tag) const {
+  if (!strict_) return;
+  throw TableFormatError("Unknown field " + std::to_string(TableTagField(tag)) + " with wire type " +
+                         std::to_string(TableTagWire(tag)) + " at offset " +
+                         std::to_string(stream_->Position() - 4));
+}
+
+bool TableReader::ReadBool() {
+  ConsumeData(1);
+  return stream_->Take(1)[0] != 0;
+}
+
+std::span<const std::uint8_t> TableReader::ReadByteView() {
+  const std::int64_t start = stream_->Position();
+  const std::int32_t count = ReadInt32();
+  if (count < 0) {
+    throw TableFormatError("Negative byte count " + std::to_string(count) + " at offset " +
+                           std::to_string(start));
+  }
+  ConsumeData(count);
+  return stream_->Take(count);
+}
+
+core::Bytes TableReader::ReadBytes() {
+  const auto view = ReadByteView();
+  return core::Bytes(view.begin(), view.end());
+}
+
+std::string TableReader::ReadString() {
+  std::string text = RepairUtf8(ReadByteView());
+  if (convertNewLine) ConvertNewLines(text);
+  return text;
+}
+
+std::int64_t TableReader::NestedBound() {
+  const auto count = static_cast<std::int32_t>(DecodeLittle<std::uint32_t>(stream_->Take(4)));
+  if (count < 0 || !IsDataEnough(count)) throw TableFormatError("Out of struct bound");
+  return stream_->Position() + count;
+}

@@ -1,0 +1,123 @@
+// Walks a table file: the header check, the tagged fields of a record and its nested records.
+//
+// A reader has a bound, the absolute stream position at which its record ends. Every value
+// read is checked against it ("Out of struct bound"). Nested readers share the stream (and so
+// the position) and the newline option with their parent and have their own bound.
+//
+// Record routines have this shape:
+//   while (auto tag = reader.ReadTag()) {
+//     switch (*tag) { case ...: record.X = reader.ReadInt32(); break;
+//                     default: reader.UnknownTag(*tag); }
+//   }
+// The format has no way to skip a field it does not know: after an unknown tag the next four
+// bytes are taken as the next tag, so writer and reader must share one schema.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "core/bytes.h"
+#include "table/header_check.h"
+#include "table/table_stream.h"
+
+class TableReader {
+ public:
+  // Bound at the stream's length.
+  explicit TableReader(TableStream& stream);
+  TableReader(TableStream& stream, std::int64_t bound);
+  // Shares the parent's stream, newline option and strictness.
+  TableReader(TableReader& parent, std::int64_t bound);
+
+  // When on, every string read has each backslash-n pair replaced by a line feed.
+  bool convertNewLine = false;
+
+  // When on, UnknownTag throws instead of ignoring the tag. Tools use it to reject files that
+  // the client would misread; the client itself reads as the format prescribes.
+  void SetStrict(bool strict) { strict_ = strict; }
+  bool Strict() const { return strict_; }
+
+  std::int64_t Position() const { return stream_->Position(); }
+  std::int64_t Bound() const { return bound_; }
+  TableStream& Stream() { return *stream_; }
+
+  bool IsDataEnough(std::int64_t n) const { return stream_->Position() + n <= bound_; }
+  // Throws TableFormatError("Out of struct bound") unless n more bytes fit before the bound.
+  void ConsumeData(std::int64_t n) const;
+
+  // Reads and checks magic, version, build identifier and digest. No expected identifier skips
+  // that comparison. On Ok the position is at the first body byte.
+  HeaderCheck ReadHeader(std::optional<std::string_view> expectedBuildId);
+
+  // The next tag, or nothing when fewer than 4 bytes remain before the bound (the record has
+  // ended; nothing is consumed then). Every stored value, 0xFFFFFFFF included, is a tag.
+  std::optional<std::int32_t> ReadTag();
+
+  // What a record routine does with a tag it does not know: nothing, unless strict.
+  void UnknownTag(std::int32_t tag) const;
+
+  std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadLittle<std::uint32_t>()); }
+  std::int64_t ReadInt64() { return static_cast<std::int64_t>(ReadLittle<std::uint64_t>()); }
+  std::uint32_t ReadUInt32() { return ReadLittle<std::uint32_t>(); }
+  std::uint64_t ReadUInt64() { return ReadLittle<std::uint64_t>(); }
+  float ReadFloat() { return std::bit_cast<float>(ReadLittle<std::uint32_t>()); }
+  bool ReadBool();
+  core::Bytes ReadBytes();
+  // UTF-8 text; an ill-formed sequence becomes U+FFFD rather than an error.
+  std::string ReadString();
+
+  // Any stored number is kept, declared enumerator or not, so enums must be scoped with an
+  // int32 underlying type.
+  template <typename E>
+  E ReadEnum() {
+    static_assert(std::is_enum_v<E> && !std::is_convertible_v<E, std::underlying_type_t<E>> &&
+                      std::is_same_v<std::underlying_type_t<E>, std::int32_t>,
+                  "table enums are enum class with std::int32_t underlying type");
+    return static_cast<E>(ReadInt32());
+  }
+
+  // A nested record: an int32 byte count, then that many bytes of tagged fields. The count
+  // must lie within this reader's bound (else "Out of struct bound"). routine(nestedReader)
+  // reads the fields; afterwards the position is at the end of the nested record, whatever
+  // the routine left unread.
+  template <typename Routine>
+  void ReadNested(Routine&& routine) {
+    TableReader nested(*this, NestedBound());
+    routine(nested);
+    stream_->Seek(nested.bound_);
+  }
+
+  // A fresh R with its defaults, filled by recordRoutine(record, nestedReader).
+  template <typename R, typename Routine>
+  std::shared_ptr<R> ReadStruct(Routine&& recordRoutine) {
+    auto record = std::make_shared<R>();
+    ReadNested([&](TableReader& nested) { recordRoutine(*record, nested); });
+    return record;
+  }
+
+ private:
+  template <typename U>
+  static U DecodeLittle(std::span<const std::uint8_t> bytes) {
+    U value = 0;
+    for (std::size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(bytes[i]) << (8 * i);
+    return value;
+  }
+
+  template <typename U>
+  U ReadLittle() {
+    ConsumeData(sizeof(U));
+    return DecodeLittle<U>(stream_->Take(sizeof(U)));
+  }
+
+  std::span<const std::uint8_t> ReadByteView();
+  // Reads a nested record's byte count (not bound-checked itself) and returns its end.
+  std::int64_t NestedBound();
+
+  TableStream* stream_;
+  std::int64_t bound_;
+  bool strict_ = false;
+};

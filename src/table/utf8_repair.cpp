@@ -1,0 +1,71 @@
+#include "table/utf8_repair.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char kReplacement[] = "\xEF\xBF\xBD";
+
+// Length of the well-formed sequence starting at data[i], or the length of its maximal
+// ill-formed prefix as a negative number (at least 1 byte is always consumed).
+int SequenceLength(std::span<const std::uint8_t> data, std::size_t i) {
+  const std::uint8_t lead = data[i];
+  if (lead < 0x80) return 1;
+  int length;
+  std::uint8_t low = 0x80, high = 0xBF;  // allowed range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return -1;
+  }
+  for (int k = 1; k < length; ++k) {
+    if (i + k >= data.size()) return -k;
+    const std::uint8_t byte = data[i + k];
+    const std::uint8_t lo = k == 1 ? low : 0x80;
+    const std::uint8_t hi = k == 1 ? high : 0xBF;
+    if (byte < lo || byte > hi) return -k;
+  }
+  return length;
+}
+
+bool AllAscii(std::span<const std::uint8_t> data) {
+  std::size_t i = 0;
+  for (; i + 8 <= data.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data.data() + i, 8);
+    if (word & 0x8080808080808080ULL) return false;
+  }
+  for (; i < data.size(); ++i) {
+    if (data[i] & 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string RepairUtf8(std::span<const std::uint8_t> bytes) {
+  const char* text = reinterpret_cast<const char*>(bytes.data());
+  if (AllAscii(bytes)) return std::string(text, bytes.size());
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const int length = SequenceLength(bytes, i);
+    if (length > 0) {
+      out.append(text + i, static_cast<std::size_t>(length));
+      i += static_cast<std::size_t>(length);
+    } else {
+      out.append(kReplacement);
+      i += static_cast<std::size_t>(-length);
+    }
+  }
+  return out;
+}
