@@ -1,0 +1,37 @@
+// Internal: resumes suspended routines in the frame's routine phase and end-of-frame phase.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/routine_state.h"
+
+namespace engine::detail {
+
+struct FrameClock;
+
+class RoutineScheduler {
+ public:
+  void Add(std::shared_ptr<RoutineState> state) { active_.push_back(std::move(state)); }
+
+  // Resumes every routine whose wait (other than end-of-frame) is over, each at most once.
+  void RunRoutinePhase(const FrameClock& clock);
+  // Resumes the routines waiting for the end of the frame.
+  void RunEndOfFramePhase(const FrameClock& clock);
+  std::int64_t EndOfFramePass() const { return endOfFramePass_; }
+
+  void StopAll();
+  std::size_t Count() const { return active_.size(); }
+
+  // Runs one step of the routine; reports an escaping exception and finishes it when it ends.
+  static void Step(RoutineState& state);
+
+ private:
+  void RunPhase(const FrameClock& clock, bool endOfFrame);
+
+  std::vector<std::shared_ptr<RoutineState>> active_;
+  std::int64_t endOfFramePass_ = 0;
+};
+
+}  // namespace engine::detail

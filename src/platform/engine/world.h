@@ -1,0 +1,103 @@
+// Internal: the engine's process-wide state (objects, update lists, routines, scenes, clocks)
+// and the operations that keep the lifecycle rules. Public code uses SceneObject, Component,
+// App and SceneManager; this header is for the engine's own sources.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/event.h"
+#include "platform/engine/async_operation.h"
+#include "platform/engine/frame_clock.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/routine_scheduler.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+
+namespace engine {
+enum class LoadSceneMode;
+}
+
+namespace engine::detail {
+
+struct SceneRequest {
+  enum class Kind { Load, Unload };
+  Kind kind;
+  LoadSceneMode mode;
+  std::string name;
+  std::shared_ptr<AsyncOperation> operation;
+};
+
+class World {
+ public:
+  static World& Get();
+  // Destroys everything (running OnDisable/OnDestroy) and starts from a fresh state.
+  static void Reset();
+
+  World();
+  ~World();
+
+  // Objects and components.
+  SceneObject* CreateObject(std::string name, SceneObject* parent);
+  void Attach(SceneObject& object, std::unique_ptr<Component> component);
+  void SetActive(SceneObject& object, bool active);
+  void SetEnabled(Component& component, bool enabled);
+  void SetParent(Transform& transform, Transform* parent, bool worldPositionStays);
+  void MarkSurvivor(SceneObject& object, bool survive);
+  void RequestDestroy(Object& object);
+  // Immediate destruction, for scene unloads and reset; never during an update loop.
+  void DestroyObjectNow(SceneObject& object);
+
+  // Frame phases.
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void ProcessDestroyQueue();
+  void ProcessSceneRequests();
+
+  // Scenes.
+  Scene& SceneForNewObject();
+  Scene& AddScene(std::string name);
+  void RemoveScene(Scene& scene);
+  Scene& Survivors() { return *survivors_; }
+
+  FrameClock clock;
+  RoutineScheduler routines;
+
+  std::vector<std::unique_ptr<Scene>> scenes;  // loaded scenes in load order
+  Scene* activeScene = nullptr;
+  Scene* buildingScene = nullptr;  // the scene whose factory is running
+  std::map<std::string, std::function<void(Scene&)>, std::less<>> factories;
+  std::vector<SceneRequest> sceneRequests;
+
+  bool inFrame = false;
+  bool quitRequested = false;
+  bool quittingRaised = false;
+  core::Event<> quitting;
+  core::Event<> inputPhase;
+  std::function<void(const std::string&)> openUrlHandler;
+  std::string platformName = "Linux";
+
+ private:
+  using Hook = void (Component::*)();
+  void Call(Component& component, Hook hook, const char* hookName);
+  void RefreshActive(SceneObject& object);
+  void RefreshComponent(Component& component);
+  void DestroyComponentNow(Component& component);
+  void Detach(Transform& transform);
+  void AttachAsLast(Transform& transform, Transform* parent, Scene* scene);
+  void ReleaseComponent(Component& component);
+  void CompactUpdateList();
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Component*> updateList_;  // null where a component went away
+  std::size_t updateListHoles_ = 0;
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<Ref<Object>> destroyQueue_;
+  std::unique_ptr<Scene> survivors_;
+};
+
+}  // namespace engine::detail
