@@ -29,9 +29,10 @@ struct Sinks {
   }
 };
 
+// Never destroyed, so that objects torn down at process exit can still log.
 Sinks& Registry() {
-  static Sinks sinks;
-  return sinks;
+  static Sinks* sinks = new Sinks();
+  return *sinks;
 }
 
 }  // namespace

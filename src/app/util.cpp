@@ -72,6 +72,17 @@ std::string Util::MakeRelativePath(std::string_view filePath, std::string_view s
 
 std::string Util::FileMD5(const std::string& fileName) { return core::Md5FileHex(fileName); }
 
+bool Util::TryGetComponent(const engine::SceneObject* object, const engine::TypeInfo& type,
+                           engine::Component*& result) {
+  result = object == nullptr ? nullptr : object->GetComponent(type);
+  return result != nullptr;
+}
+
+bool Util::TryGetComponent(const engine::Component* component, const engine::TypeInfo& type,
+                           engine::Component*& result) {
+  return TryGetComponent(component == nullptr ? nullptr : component->GetSceneObject(), type, result);
+}
+
 int Util::VersionCompare(std::string_view v1, std::string_view v2) {
   const Version a = ParseVersion(v1);
   const Version b = ParseVersion(v2);

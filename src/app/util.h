@@ -1,8 +1,12 @@
-// Static helpers for paths, file digests and version strings.
+// Static helpers for paths, file digests, version strings and component look-ups.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "platform/engine/component.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/type_info.h"
 
 namespace Halvern {
 
@@ -22,6 +26,23 @@ class Util {
   // two to four dot-separated non-negative integers; an absent component sorts before any
   // present one (1.2 < 1.2.0). Text that does not parse throws core::FormatError.
   static int VersionCompare(std::string_view v1, std::string_view v2);
+
+  // The first component of the type (or derived from it) on the object, or on the component's
+  // object. Stores it (or null) in result and returns whether one was found; a null object or
+  // component finds nothing.
+  template <typename T>
+  static bool TryGetComponent(const engine::Component* component, T*& result) {
+    return TryGetComponent(component == nullptr ? nullptr : component->GetSceneObject(), result);
+  }
+  template <typename T>
+  static bool TryGetComponent(const engine::SceneObject* object, T*& result) {
+    result = object == nullptr ? nullptr : object->GetComponent<T>();
+    return result != nullptr;
+  }
+  static bool TryGetComponent(const engine::SceneObject* object, const engine::TypeInfo& type,
+                              engine::Component*& result);
+  static bool TryGetComponent(const engine::Component* component, const engine::TypeInfo& type,
+                              engine::Component*& result);
 };
 
 }  // namespace Halvern
