@@ -1,0 +1,165 @@
+#include "platform/engine/app.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine_fixture.h"
+#include "platform/engine/paths.h"
+#include "platform/engine/render_layers.h"
+
+namespace engine::testing {
+namespace {
+
+using AppTest = EngineTest;
+
+TEST_F(AppTest, VirtualClockFollowsTheFramesExactly) {
+  EXPECT_EQ(App::FrameCount(), 0);
+  App::SetTimeScale(2.0f);
+  App::Frame(0.25f);
+  App::Frame(0.25f);
+  EXPECT_EQ(App::FrameCount(), 2);
+  EXPECT_EQ(App::DeltaTime(), 0.5f);
+  EXPECT_EQ(App::UnscaledDeltaTime(), 0.25f);
+  EXPECT_EQ(App::Time(), 1.0f);
+  EXPECT_EQ(App::UnscaledTime(), 0.5f);
+  EXPECT_EQ(App::RealtimeSinceStartup(), 0.5f);
+
+  for (float bad : {-0.1f, std::nanf(""), INFINITY}) EXPECT_THROW(App::Frame(bad), std::invalid_argument);
+  EXPECT_THROW(App::SetTimeScale(-1), std::invalid_argument);
+  EXPECT_EQ(App::FrameCount(), 2);
+
+  App::Reset();
+  EXPECT_EQ(App::FrameCount(), 0);
+  EXPECT_EQ(App::TimeScale(), 1.0f);
+}
+
+TEST_F(AppTest, FramesCannotNestAndResetIsRefusedInsideAFrame) {
+  struct Nester : Component {
+    ENGINE_OBJECT_TYPE(Nester, Component, "Test.Nester")
+    int refusals = 0;
+    void Update() override {
+      try {
+        App::Frame(0.1f);
+      } catch (const std::logic_error&) {
+        ++refusals;
+      }
+      try {
+        App::Reset();
+      } catch (const std::logic_error&) {
+        ++refusals;
+      }
+    }
+  };
+  auto* n = SceneObject::Create("n")->AddComponent<Nester>();
+  App::Frame(0.1f);
+  EXPECT_EQ(n->refusals, 2);
+  EXPECT_FALSE(App::InFrame());
+}
+
+TEST_F(AppTest, RunStopsOnQuitAndRaisesQuittingOnce) {
+  int quitting = 0;
+  App::Quitting().Add([&] { ++quitting; });
+  struct Quitter : Component {
+    ENGINE_OBJECT_TYPE(Quitter, Component, "Test.Quitter")
+    void Update() override {
+      if (App::FrameCount() == 5) {
+        App::Quit();
+        App::Quit();
+      }
+    }
+  };
+  SceneObject::Create("q")->AddComponent<Quitter>();
+  RunOptions fast;
+  fast.realTime = false;
+  fast.fixedDeltaTime = 0.1f;
+  EXPECT_EQ(App::Run(fast), 5);
+  EXPECT_EQ(quitting, 1);
+  EXPECT_TRUE(App::IsQuitRequested());
+  EXPECT_EQ(App::Run(fast), 0);  // a quit request sticks
+  App::Quit();
+  EXPECT_EQ(quitting, 1);
+}
+
+TEST_F(AppTest, RunBudgets) {
+  RunOptions fast;
+  fast.realTime = false;
+  fast.fixedDeltaTime = 0.5f;
+  fast.maxFrames = 3;
+  EXPECT_EQ(App::Run(fast), 3);
+  fast.maxFrames = 0;
+  fast.maxSeconds = 2.0;
+  EXPECT_EQ(App::Run(fast), 4);  // virtual seconds: 4 frames of 0.5 s
+  EXPECT_EQ(App::FrameCount(), 7);
+
+  // Real-time pacing: about 100 frames a second, and the wall clock drives real time.
+  RunOptions paced;
+  paced.frameRate = 100;
+  paced.maxSeconds = 0.2;
+  auto begin = std::chrono::steady_clock::now();
+  std::int64_t frames = App::Run(paced);
+  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  EXPECT_GE(took, 0.19);
+  EXPECT_GE(frames, 10);
+  EXPECT_LE(frames, 21);
+  EXPECT_GE(App::RealtimeSinceStartup(), 0.19f);
+}
+
+TEST_F(AppTest, PlatformHooks) {
+  App::OpenURL("https://example.invalid/update");
+  EXPECT_EQ(console_.Count("Open URL: https://example.invalid/update"), 1u);
+  std::string opened;
+  App::SetOpenUrlHandler([&](const std::string& url) { opened = url; });
+  App::OpenURL("https://example.invalid/a");
+  EXPECT_EQ(opened, "https://example.invalid/a");
+
+  EXPECT_EQ(App::PlatformName(), "Linux");
+  App::SetPlatformName("TestOS");
+  EXPECT_EQ(App::PlatformName(), "TestOS");
+
+  int inputs = 0;
+  App::InputPhase().Add([&] { ++inputs; });
+  App::Frame(0.1f);
+  EXPECT_EQ(inputs, 1);
+}
+
+TEST(RenderLayersTest, NamesAndNumbers) {
+  EXPECT_EQ(RenderLayers::NameToLayer("Default"), 0);
+  int battle = RenderLayers::NameToLayer("Battle");
+  int ui = RenderLayers::NameToLayer("UI");
+  EXPECT_GE(battle, 0);
+  EXPECT_GE(ui, 0);
+  EXPECT_NE(battle, ui);
+  EXPECT_EQ(RenderLayers::LayerToName(battle), "Battle");
+  EXPECT_EQ(RenderLayers::NameToLayer("Nope"), -1);
+  EXPECT_EQ(RenderLayers::NameToLayer(""), -1);
+  EXPECT_EQ(RenderLayers::LayerToName(32), "");
+  EXPECT_EQ(RenderLayers::LayerToName(-1), "");
+
+  RenderLayers::Define(20, "Effects");
+  EXPECT_EQ(RenderLayers::NameToLayer("Effects"), 20);
+  EXPECT_THROW(RenderLayers::Define(21, "Effects"), std::invalid_argument);
+  EXPECT_THROW(RenderLayers::Define(32, "Far"), std::out_of_range);
+  EXPECT_THROW(RenderLayers::Define(3, ""), std::invalid_argument);
+}
+
+TEST(PathsTest, ConfiguredPerRunWithDefaults) {
+  Paths::SetDataPath("/srv/game/data/");
+  EXPECT_EQ(Paths::DataPath(), "/srv/game/data");
+  EXPECT_EQ(Paths::BundlePath(), "/srv/game/data/bundle");  // follows data unless set
+  Paths::SetBundlePath("/opt/bundle");
+  EXPECT_EQ(Paths::BundlePath(), "/opt/bundle");
+  Paths::SetPersistentDataPath("/var/lib/game");
+  EXPECT_EQ(Paths::PersistentDataPath(), "/var/lib/game");
+
+  Paths::SetDataPath("");
+  Paths::SetBundlePath("");
+  Paths::SetPersistentDataPath("");
+  EXPECT_EQ(Paths::DataPath().substr(Paths::DataPath().size() - 5), "/data");
+  EXPECT_FALSE(Paths::PersistentDataPath().empty());
+}
+
+}  // namespace
+}  // namespace engine::testing
