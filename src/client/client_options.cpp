@@ -1,0 +1,71 @@
+#include "client/client_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace client {
+namespace {
+
+template <typename Number>
+Number ParseNumber(std::string_view option, std::string_view text) {
+  Number value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    throw UsageError(std::string(option) + ": not a number: \"" + std::string(text) + "\"");
+  }
+  if (!(value > 0) || !std::isfinite(static_cast<double>(value))) {
+    throw UsageError(std::string(option) + " must be greater than 0");
+  }
+  return value;
+}
+
+}  // namespace
+
+std::int64_t ClientOptions::FrameCount() const {
+  if (frames) return *frames;
+  const double count = std::ceil(seconds * static_cast<double>(fps));
+  if (count >= static_cast<double>(std::numeric_limits<std::int64_t>::max())) {
+    return std::numeric_limits<std::int64_t>::max();
+  }
+  return count < 1 ? 1 : static_cast<std::int64_t>(count);
+}
+
+ClientOptions ParseClientOptions(std::span<const std::string> args) {
+  ClientOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+      return args[++i];
+    };
+    if (arg == "--frames") {
+      options.frames = ParseNumber<std::int64_t>(arg, value());
+    } else if (arg == "--seconds") {
+      options.seconds = ParseNumber<double>(arg, value());
+    } else if (arg == "--fps") {
+      options.fps = ParseNumber<float>(arg, value());
+    } else if (arg == "--fast") {
+      options.fast = true;
+    } else if (arg == "--verbose") {
+      options.verbose = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else {
+      throw UsageError("unknown option \"" + arg + "\"");
+    }
+  }
+  return options;
+}
+
+const char* ClientUsage() {
+  return "usage: ravelmoor [--frames N | --seconds S] [--fps F] [--fast] [--verbose]\n"
+         "  --frames N    run exactly N frames\n"
+         "  --seconds S   run S seconds of game time (default 3)\n"
+         "  --fps F       frames per second (default 30)\n"
+         "  --fast        run frames back to back instead of in real time\n"
+         "  --verbose     show Debug log lines\n";
+}
+
+}  // namespace client

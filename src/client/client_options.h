@@ -1,0 +1,34 @@
+// Command-line options of the client run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace client {
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ClientOptions {
+  std::optional<std::int64_t> frames;  // --frames N: exactly N frames
+  double seconds = 3.0;                // --seconds S: run for S seconds of game time
+  float fps = 30.0f;                   // --fps F: frame rate of the run
+  bool fast = false;                   // --fast: no real-time pacing between frames
+  bool verbose = false;                // --verbose: show Debug log lines
+  bool help = false;
+
+  // Number of frames the run will take.
+  std::int64_t FrameCount() const;
+};
+
+// Throws UsageError for unknown options and bad values.
+ClientOptions ParseClientOptions(std::span<const std::string> args);
+
+const char* ClientUsage();
+
+}  // namespace client

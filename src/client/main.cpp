@@ -1,0 +1,29 @@
+// ravelmoor: the client. Sub-commands are dispatched here; without one the client runs.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "client/client_options.h"
+#include "client/client_run.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    const client::ClientOptions options = client::ParseClientOptions(args);
+    if (options.help) {
+      std::cout << client::ClientUsage();
+      return 0;
+    }
+    const client::ClientSummary summary = client::RunClient(options);
+    client::PrintSummary(summary, std::cout);
+    if (summary.stopSignal != 0) return 128 + summary.stopSignal;
+    return summary.Healthy() ? 0 : 1;
+  } catch (const client::UsageError& e) {
+    std::cerr << "ravelmoor: " << e.what() << "\n" << client::ClientUsage();
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "ravelmoor: " << e.what() << "\n";
+    return 1;
+  }
+}
