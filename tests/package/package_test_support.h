@@ -1,0 +1,62 @@
+// Shared helpers for the package tests: a temporary folder, a salt setting for the test's
+// duration, and small content trees.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "core/bytes.h"
+#include "core/files.h"
+#include "core/settings.h"
+
+namespace packagetest {
+
+// A fresh folder below the system temp folder, removed with everything in it at scope end.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "rm-package-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Sets the hash_salt setting (and hides any environment override) while in scope.
+class SaltScope {
+ public:
+  explicit SaltScope(const std::string& salt) {
+    ::unsetenv("RAVELMOOR_HASH_SALT");
+    core::Settings::Global().Set("hash_salt", salt);
+  }
+  ~SaltScope() { core::Settings::Global().Remove("hash_salt"); }
+  SaltScope(const SaltScope&) = delete;
+  SaltScope& operator=(const SaltScope&) = delete;
+};
+
+inline constexpr const char* kTestSalt = "Tq7vR2mXc9LpW4hZ8sNb";
+
+inline void WriteFile(const std::filesystem::path& path, std::string_view text) { core::WriteFileAtomic(path, text); }
+
+inline core::Bytes RandomBytes(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  core::Bytes data(size);
+  for (auto& b : data) b = static_cast<std::uint8_t>(random());
+  return data;
+}
+
+}  // namespace packagetest
