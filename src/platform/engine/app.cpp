@@ -50,7 +50,7 @@ void App::Frame(float dt) {
     w.RunUpdates();
     w.routines.RunRoutinePhase(w.clock);
     w.RunLateUpdates();
-    w.routines.RunEndOfFramePhase(w.clock);
+    w.routines.RunEndOfFramePhase();
     w.ProcessDestroyQueue();
   }
   if (w.quitRequested) RaiseQuittingOnce(w);

@@ -4,8 +4,8 @@
 
 #include "platform/engine/async_operation.h"
 #include "platform/engine/frame_clock.h"
+#include "platform/engine/routine_scheduler.h"
 #include "platform/engine/routine_state.h"
-#include "platform/engine/world.h"
 
 namespace engine {
 
@@ -42,96 +42,80 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-bool RoutineWait::await_ready() {
+bool RoutineWait::PayloadReady() {
   switch (kind_) {
     case Kind::Until:
-      return predicate_() == until_;
+      return payload_->predicate() == payload_->until;
     case Kind::Operation:
-      if (!operation_) throw std::invalid_argument("a routine awaited a null operation");
-      return operation_->IsDone();
-    case Kind::Routine: {
-      auto other = other_.lock();
-      return !other || other->finished;
-    }
+      if (!payload_->operation) throw std::invalid_argument("a routine awaited a null operation");
+      return payload_->operation->IsDone();
     default:
-      return false;
+      return ConditionHolds();
   }
 }
 
+void RoutineWait::RethrowError() { std::rethrow_exception(std::exchange(payload_->error, {})); }
+
 void RoutineWait::await_suspend(Routine::Handle h) {
-  detail::World& world = detail::World::Get();
-  const detail::FrameClock& clock = world.clock;
-  start_ = kind_ == Kind::EndOfFrame ? world.routines.EndOfFramePass() : clock.frameCount;
-  if (kind_ == Kind::Seconds) target_ = clock.time + seconds_;
-  if (kind_ == Kind::RealSeconds) target_ = clock.Realtime() + seconds_;
-  if (h.promise().state != nullptr) h.promise().state->wait = this;
-}
-
-void RoutineWait::await_resume() {
-  if (error_) std::rethrow_exception(std::exchange(error_, {}));
-}
-
-bool RoutineWait::Ready(const detail::FrameClock& clock, std::int64_t endOfFramePass) {
+  detail::RoutineState* state = h.promise().state;
+  if (state == nullptr) return;
+  const detail::FrameClock& clock = *state->clock;
+  state->wait = this;
+  state->waitKind = kind_;
+  state->waitStart = clock.frameCount;
   switch (kind_) {
-    case Kind::Frame:
-      return clock.frameCount > start_;
     case Kind::Seconds:
-      return clock.frameCount > start_ && clock.time >= target_;
+      state->waitTarget = clock.time + seconds_;
+      break;
     case Kind::RealSeconds:
-      return clock.frameCount > start_ && clock.Realtime() >= target_;
+      state->waitTarget = clock.Realtime() + seconds_;
+      break;
     case Kind::EndOfFrame:
-      return endOfFramePass > start_;
+      state->waitStart = state->scheduler->EndOfFramePass();
+      state->scheduler->AddEndOfFrameWaiter(state->shared_from_this());
+      break;
+    default:
+      break;
+  }
+}
+
+bool RoutineWait::ConditionHolds() {
+  switch (kind_) {
     case Kind::Until:
-      if (clock.frameCount <= start_) return false;
       try {
-        return predicate_() == until_;
+        return payload_->predicate() == payload_->until;
       } catch (...) {
-        error_ = std::current_exception();
+        payload_->error = std::current_exception();
         return true;
       }
     case Kind::Operation:
-      return operation_->IsDone();
+      return payload_->operation->IsDone();
     case Kind::Routine: {
-      auto other = other_.lock();
+      auto other = payload_->other.lock();
       return !other || other->finished;
     }
+    default:
+      return true;
   }
-  return true;
 }
-
-RoutineWait WaitFrame() { return RoutineWait(RoutineWait::Kind::Frame); }
-
-RoutineWait WaitSeconds(float seconds) {
-  RoutineWait w(RoutineWait::Kind::Seconds);
-  w.seconds_ = seconds;
-  return w;
-}
-
-RoutineWait WaitRealSeconds(float seconds) {
-  RoutineWait w(RoutineWait::Kind::RealSeconds);
-  w.seconds_ = seconds;
-  return w;
-}
-
-RoutineWait WaitEndOfFrame() { return RoutineWait(RoutineWait::Kind::EndOfFrame); }
 
 RoutineWait WaitUntil(std::function<bool()> predicate) {
   if (!predicate) throw std::invalid_argument("WaitUntil needs a predicate");
-  RoutineWait w(RoutineWait::Kind::Until);
-  w.predicate_ = std::move(predicate);
-  return w;
+  auto payload = std::make_unique<RoutineWait::Payload>();
+  payload->predicate = std::move(predicate);
+  return RoutineWait(RoutineWait::Kind::Until, std::move(payload));
 }
 
 RoutineWait WaitWhile(std::function<bool()> predicate) {
   RoutineWait w = WaitUntil(std::move(predicate));
-  w.until_ = false;
+  w.payload_->until = false;
   return w;
 }
 
 RoutineWait WaitFor(std::shared_ptr<AsyncOperation> operation) {
-  RoutineWait w(RoutineWait::Kind::Operation);
-  w.operation_ = std::move(operation);
-  return w;
+  auto payload = std::make_unique<RoutineWait::Payload>();
+  payload->operation = std::move(operation);
+  return RoutineWait(RoutineWait::Kind::Operation, std::move(payload));
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -144,9 +128,9 @@ void RoutineHandle::Stop() {
 }
 
 RoutineWait RoutineHandle::operator co_await() const {
-  RoutineWait w(RoutineWait::Kind::Routine);
-  w.other_ = state_;
-  return w;
+  auto payload = std::make_unique<RoutineWait::Payload>();
+  payload->other = state_;
+  return RoutineWait(RoutineWait::Kind::Routine, std::move(payload));
 }
 
 }  // namespace engine

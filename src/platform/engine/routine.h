@@ -35,7 +35,6 @@ class RoutineWait;
 
 namespace detail {
 struct RoutineState;
-struct FrameClock;
 }  // namespace detail
 
 class [[nodiscard]] Routine {
@@ -92,14 +91,18 @@ class [[nodiscard]] RoutineWait {
  public:
   enum class Kind : std::uint8_t { Frame, Seconds, RealSeconds, EndOfFrame, Until, Operation, Routine };
 
-  bool await_ready();
+  // Clock waits (the per-frame hot path) carry no payload and never finish at once.
+  bool await_ready() { return payload_ != nullptr && PayloadReady(); }
   void await_suspend(Routine::Handle h);
-  void await_resume();
+  void await_resume() {
+    if (payload_ != nullptr && payload_->error) RethrowError();
+  }
 
   Kind GetKind() const { return kind_; }
-  // Whether a suspended routine may continue now. Errors from a predicate are kept and
-  // rethrown inside the routine when it resumes.
-  bool Ready(const detail::FrameClock& clock, std::int64_t endOfFramePass);
+  // For the kinds that depend on more than the clock (Until, Operation, Routine): whether the
+  // condition holds now. Errors from a predicate are kept and rethrown inside the routine when
+  // it resumes.
+  bool ConditionHolds();
 
  private:
   friend RoutineWait WaitFrame();
@@ -111,27 +114,32 @@ class [[nodiscard]] RoutineWait {
   friend RoutineWait WaitFor(std::shared_ptr<AsyncOperation>);
   friend class RoutineHandle;
 
-  explicit RoutineWait(Kind kind) : kind_(kind) {}
+  struct Payload {
+    std::function<bool()> predicate;
+    bool until = true;  // Until/While: the predicate result that ends the wait
+    std::shared_ptr<AsyncOperation> operation;
+    std::weak_ptr<detail::RoutineState> other;
+    std::exception_ptr error;
+  };
+
+  explicit RoutineWait(Kind kind, float seconds = 0) : kind_(kind), seconds_(seconds) {}
+  RoutineWait(Kind kind, std::unique_ptr<Payload> payload) : kind_(kind), payload_(std::move(payload)) {}
+  bool PayloadReady();
+  [[noreturn]] void RethrowError();
 
   Kind kind_;
-  bool until_ = true;  // Until/While: the predicate result that ends the wait
   float seconds_ = 0;
-  std::int64_t start_ = 0;  // frame (end-of-frame pass for EndOfFrame) in which the wait began
-  double target_ = 0;
-  std::function<bool()> predicate_;
-  std::shared_ptr<AsyncOperation> operation_;
-  std::weak_ptr<detail::RoutineState> other_;
-  std::exception_ptr error_;
+  std::unique_ptr<Payload> payload_;
 };
 
 // One frame.
-RoutineWait WaitFrame();
+inline RoutineWait WaitFrame() { return RoutineWait(RoutineWait::Kind::Frame); }
 // Game time (scaled by the time scale); at least one frame.
-RoutineWait WaitSeconds(float seconds);
+inline RoutineWait WaitSeconds(float seconds) { return RoutineWait(RoutineWait::Kind::Seconds, seconds); }
 // Unscaled real time; at least one frame.
-RoutineWait WaitRealSeconds(float seconds);
+inline RoutineWait WaitRealSeconds(float seconds) { return RoutineWait(RoutineWait::Kind::RealSeconds, seconds); }
 // The end-of-frame phase: after late updates, before deferred destruction.
-RoutineWait WaitEndOfFrame();
+inline RoutineWait WaitEndOfFrame() { return RoutineWait(RoutineWait::Kind::EndOfFrame); }
 // Until the predicate holds (checked now, then once per frame in the routine phase).
 RoutineWait WaitUntil(std::function<bool()> predicate);
 RoutineWait WaitWhile(std::function<bool()> predicate);

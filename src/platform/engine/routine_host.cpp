@@ -29,8 +29,11 @@ RoutineHandle RoutineHost::StartRoutine(Routine routine) {
   state->top.promise().state = state.get();
   state->leaf = state->top;
   state->host = this;
+  detail::World& world = detail::World::Get();
+  state->clock = &world.clock;
+  state->scheduler = &world.routines;
   routines_.push_back(state);
-  detail::World::Get().routines.Add(state);
+  world.routines.Add(state);
   detail::RoutineScheduler::Step(*state);
   return RoutineHandle(state);
 }

@@ -51,7 +51,7 @@ void RoutineScheduler::Step(RoutineState& state) {
   }
 }
 
-void RoutineScheduler::RunPhase(const FrameClock& clock, bool endOfFrame) {
+void RoutineScheduler::RunRoutinePhase(const FrameClock& clock) {
   bool anyFinished = false;
   // Routines started during the phase are appended; they began their wait in this frame and
   // are not ready yet, so indexing past the original end is harmless.
@@ -61,24 +61,48 @@ void RoutineScheduler::RunPhase(const FrameClock& clock, bool endOfFrame) {
       anyFinished = true;
       continue;
     }
-    RoutineWait* wait = s->wait;
-    if (wait == nullptr) continue;
-    if ((wait->GetKind() == RoutineWait::Kind::EndOfFrame) != endOfFrame) continue;
-    if (!wait->Ready(clock, endOfFramePass_)) continue;
+    if (s->wait == nullptr) continue;  // running (this phase started it from another routine)
+    bool ready;
+    switch (s->waitKind) {
+      case RoutineWait::Kind::Frame:
+        ready = clock.frameCount > s->waitStart;
+        break;
+      case RoutineWait::Kind::Seconds:
+        ready = clock.frameCount > s->waitStart && clock.time >= s->waitTarget;
+        break;
+      case RoutineWait::Kind::RealSeconds:
+        ready = clock.frameCount > s->waitStart && clock.Realtime() >= s->waitTarget;
+        break;
+      case RoutineWait::Kind::EndOfFrame:
+        ready = false;
+        break;
+      case RoutineWait::Kind::Until:
+        ready = clock.frameCount > s->waitStart && s->wait->ConditionHolds();
+        break;
+      default:
+        ready = s->wait->ConditionHolds();
+        break;
+    }
+    if (!ready) continue;
     Step(*s);
     anyFinished = anyFinished || s->finished;
   }
   if (anyFinished) std::erase_if(active_, [](const auto& s) { return s->finished; });
 }
 
-void RoutineScheduler::RunRoutinePhase(const FrameClock& clock) { RunPhase(clock, false); }
-
-void RoutineScheduler::RunEndOfFramePhase(const FrameClock& clock) {
+void RoutineScheduler::RunEndOfFramePhase() {
   ++endOfFramePass_;
-  RunPhase(clock, true);
+  // Waits begun during this pass join the next list and resume at the end of the next frame.
+  auto waiting = std::move(endOfFrame_);
+  endOfFrame_.clear();
+  for (auto& s : waiting) {
+    if (s->finished || s->wait == nullptr || s->waitKind != RoutineWait::Kind::EndOfFrame) continue;
+    Step(*s);
+  }
 }
 
 void RoutineScheduler::StopAll() {
+  endOfFrame_.clear();
   auto all = std::move(active_);
   active_.clear();
   for (auto& s : all) s->Stop();

@@ -14,11 +14,12 @@ struct FrameClock;
 class RoutineScheduler {
  public:
   void Add(std::shared_ptr<RoutineState> state) { active_.push_back(std::move(state)); }
+  void AddEndOfFrameWaiter(std::shared_ptr<RoutineState> state) { endOfFrame_.push_back(std::move(state)); }
 
   // Resumes every routine whose wait (other than end-of-frame) is over, each at most once.
   void RunRoutinePhase(const FrameClock& clock);
   // Resumes the routines waiting for the end of the frame.
-  void RunEndOfFramePhase(const FrameClock& clock);
+  void RunEndOfFramePhase();
   std::int64_t EndOfFramePass() const { return endOfFramePass_; }
 
   void StopAll();
@@ -28,9 +29,8 @@ class RoutineScheduler {
   static void Step(RoutineState& state);
 
  private:
-  void RunPhase(const FrameClock& clock, bool endOfFrame);
-
   std::vector<std::shared_ptr<RoutineState>> active_;
+  std::vector<std::shared_ptr<RoutineState>> endOfFrame_;
   std::int64_t endOfFramePass_ = 0;
 };
 

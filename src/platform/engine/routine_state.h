@@ -2,6 +2,8 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
+#include <memory>
 
 #include "platform/engine/routine.h"
 
@@ -11,11 +13,22 @@ class RoutineHost;
 
 namespace engine::detail {
 
-struct RoutineState {
+struct FrameClock;
+class RoutineScheduler;
+
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
   Routine::Handle top;
   std::coroutine_handle<> leaf;  // innermost nested routine: the one to resume
-  RoutineWait* wait = nullptr;   // lives in the suspended coroutine frame
+  // The current wait, set while suspended (null while running). The awaiter lives in the
+  // suspended coroutine frame; the clock-based part is copied here so the per-frame check
+  // touches only this state.
+  RoutineWait* wait = nullptr;
+  RoutineWait::Kind waitKind = RoutineWait::Kind::Frame;
+  std::int64_t waitStart = 0;  // frame (end-of-frame pass for EndOfFrame) in which the wait began
+  double waitTarget = 0;       // clock reading that ends a Seconds or RealSeconds wait
   RoutineHost* host = nullptr;
+  const FrameClock* clock = nullptr;      // the world's clock and scheduler, fixed at start
+  RoutineScheduler* scheduler = nullptr;
   bool running = false;
   bool stopRequested = false;
   bool finished = false;
