@@ -31,7 +31,7 @@ class Log {
   // Lines below this level are dropped before any sink sees them. Starts at Info.
   static std::atomic<LogLevel> Threhold;
 
-  // Appends a sink (no duplicate check). A console sink at level Debug is always first.
+  // Appends a sink (no duplicate check). The list starts with a console sink at level Debug.
   static void AddLogger(std::shared_ptr<Logger> logger);
   // Removes every registration of this sink (used when its owner goes away).
   static void RemoveLogger(const std::shared_ptr<Logger>& logger);
