@@ -49,7 +49,8 @@ class App {
   static std::int64_t Run(const RunOptions& options = {});
   static bool InFrame();
   // Destroys every object (with their OnDisable/OnDestroy), stops every routine and forgets
-  // scenes, factories, time and hooks. Not allowed inside a frame.
+  // scenes, factories, time and hooks. Throws std::logic_error inside a frame, a lifecycle hook
+  // or a routine step.
   static void Reset();
 
   // Frames begun so far: 1 during the first frame.

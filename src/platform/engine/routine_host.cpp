@@ -34,7 +34,7 @@ RoutineHandle RoutineHost::StartRoutine(Routine routine) {
   state->scheduler = &world.routines;
   routines_.push_back(state);
   world.routines.Add(state);
-  detail::RoutineScheduler::Step(*state);
+  world.routines.Step(*state);
   return RoutineHandle(state);
 }
 

@@ -40,7 +40,9 @@ void RoutineScheduler::Step(RoutineState& state) {
   if (state.finished || !state.leaf) return;
   state.running = true;
   state.wait = nullptr;
+  ++stepDepth_;
   state.leaf.resume();
+  --stepDepth_;
   state.running = false;
   if (state.top.done()) {
     std::exception_ptr error = state.top.promise().error;

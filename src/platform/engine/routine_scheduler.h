@@ -24,14 +24,17 @@ class RoutineScheduler {
 
   void StopAll();
   std::size_t Count() const { return active_.size(); }
+  // A routine step is running (possibly nested in another).
+  bool InStep() const { return stepDepth_ > 0; }
 
   // Runs one step of the routine; reports an escaping exception and finishes it when it ends.
-  static void Step(RoutineState& state);
+  void Step(RoutineState& state);
 
  private:
   std::vector<std::shared_ptr<RoutineState>> active_;
   std::vector<std::shared_ptr<RoutineState>> endOfFrame_;
   std::int64_t endOfFramePass_ = 0;
+  int stepDepth_ = 0;
 };
 
 }  // namespace engine::detail

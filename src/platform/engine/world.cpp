@@ -34,7 +34,9 @@ World& World::Get() {
 void World::Reset() {
   auto& world = Instance();
   if (!world) return;
-  if (world->inFrame) throw std::logic_error("the engine cannot be reset inside a frame");
+  if (world->inFrame || world->hookDepth_ > 0 || world->routines.InStep()) {
+    throw std::logic_error("the engine cannot be reset inside a frame, a lifecycle hook or a routine");
+  }
   World& w = *world;
   w.routines.StopAll();
   // Hooks may create objects while others go away; give them a few passes, then free the rest.
@@ -107,6 +109,11 @@ void World::SetEnabled(Component& component, bool enabled) {
 }
 
 void World::Call(Component& component, Hook hook, const char* hookName) {
+  struct Depth {
+    int& d;
+    explicit Depth(int& depth) : d(depth) { ++d; }
+    ~Depth() { --d; }
+  } depth(hookDepth_);
   try {
     (component.*hook)();
   } catch (const std::exception& e) {

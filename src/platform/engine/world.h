@@ -83,6 +83,7 @@ class World {
 
  private:
   using Hook = void (Component::*)();
+  int hookDepth_ = 0;  // lifecycle hooks running (nested ones included)
   void Call(Component& component, Hook hook, const char* hookName);
   void RefreshActive(SceneObject& object);
   void RefreshComponent(Component& component);

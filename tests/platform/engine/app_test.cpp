@@ -9,6 +9,7 @@
 #include "engine_fixture.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/render_layers.h"
+#include "platform/engine/routine_host.h"
 
 namespace engine::testing {
 namespace {
@@ -57,6 +58,14 @@ TEST_F(AppTest, FramesCannotNestAndResetIsRefusedInsideAFrame) {
   App::Frame(0.1f);
   EXPECT_EQ(n->refusals, 2);
   EXPECT_FALSE(App::InFrame());
+
+  // Between frames too: a routine's first step runs inside StartRoutine.
+  auto resetter = []() -> Routine {
+    App::Reset();
+    co_return;
+  };
+  n->StartRoutine(resetter());
+  EXPECT_EQ(console_.Count("cannot be reset inside a frame, a lifecycle hook or a routine"), 1u);
 }
 
 TEST_F(AppTest, RunStopsOnQuitAndRaisesQuittingOnce) {
