@@ -39,7 +39,7 @@ struct FrameScope {
 
 void App::Frame(float dt) {
   detail::World& w = detail::World::Get();
-  if (w.inFrame) throw std::logic_error("App::Frame called from inside a frame");
+  if (!w.AtTopLevel()) throw std::logic_error("App::Frame cannot run inside a frame, a lifecycle hook or a routine");
   if (!std::isfinite(dt) || dt < 0) throw std::invalid_argument("frame time must be a finite number of seconds >= 0");
   {
     FrameScope scope(w);

@@ -42,7 +42,7 @@ class App {
   App() = delete;
 
   // Throws std::invalid_argument for a negative or non-finite dt and std::logic_error when
-  // called from inside a frame.
+  // called from inside a frame, a lifecycle hook or a routine step.
   static void Frame(float dt);
   // Runs frames until Quit() is called or a limit of the options is reached; returns the number
   // of frames run.

@@ -34,7 +34,7 @@ World& World::Get() {
 void World::Reset() {
   auto& world = Instance();
   if (!world) return;
-  if (world->inFrame || world->hookDepth_ > 0 || world->routines.InStep()) {
+  if (!world->AtTopLevel()) {
     throw std::logic_error("the engine cannot be reset inside a frame, a lifecycle hook or a routine");
   }
   World& w = *world;

@@ -36,6 +36,8 @@ class World {
   static World& Get();
   // Destroys everything (running OnDisable/OnDestroy) and starts from a fresh state.
   static void Reset();
+  // Outside any frame, lifecycle hook and routine step: where frames may run and Reset may happen.
+  bool AtTopLevel() const { return !inFrame && hookDepth_ == 0 && !routines.InStep(); }
 
   World();
   ~World();

@@ -60,11 +60,17 @@ TEST_F(AppTest, FramesCannotNestAndResetIsRefusedInsideAFrame) {
   EXPECT_FALSE(App::InFrame());
 
   // Between frames too: a routine's first step runs inside StartRoutine.
-  auto resetter = []() -> Routine {
+  auto nester = []() -> Routine {
+    try {
+      App::Frame(0.1f);
+    } catch (const std::logic_error& e) {
+      ConsoleWrite(ConsoleType::Info, e.what());
+    }
     App::Reset();
     co_return;
   };
-  n->StartRoutine(resetter());
+  n->StartRoutine(nester());
+  EXPECT_EQ(console_.Count("App::Frame cannot run inside a frame, a lifecycle hook or a routine"), 1u);
   EXPECT_EQ(console_.Count("cannot be reset inside a frame, a lifecycle hook or a routine"), 1u);
 }
 
