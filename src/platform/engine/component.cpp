@@ -1,11 +1,16 @@
 #include "platform/engine/component.h"
 
+#include <stdexcept>
+
 #include "platform/engine/scene_object.h"
 #include "platform/engine/world.h"
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
+Transform& Component::GetTransform() const {
+  if (object_ == nullptr) throw std::logic_error("a component that is not attached to an object has no Transform");
+  return object_->GetTransform();
+}
 
 const std::string& Component::Name() const {
   static const std::string unattached;

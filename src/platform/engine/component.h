@@ -39,6 +39,7 @@ class Component : public Object, public RoutineHost {
 
   // The object this component is attached to (null only for a component never attached).
   SceneObject* GetSceneObject() const { return object_; }
+  // Throws std::logic_error for a component never attached.
   Transform& GetTransform() const;
   const std::string& Name() const;
 
