@@ -23,7 +23,6 @@ class RoutineScheduler {
   std::int64_t EndOfFramePass() const { return endOfFramePass_; }
 
   void StopAll();
-  std::size_t Count() const { return active_.size(); }
   // A routine step is running (possibly nested in another).
   bool InStep() const { return stepDepth_ > 0; }
 
