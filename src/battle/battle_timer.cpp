@@ -13,6 +13,17 @@ constexpr std::uint32_t LevelTopShift(int level) {
   return BattleTimer::TimeNearShift + BattleTimer::TimeLevelShift * (level + 1);
 }
 
+// The nodes of a list are scattered over the heap and mostly out of cache by the time the list
+// is walked; the walks ask for the node a few entries ahead. Always inlined: a function holding
+// only prefetches counts as pure, and calls to it would be optimised away.
+[[gnu::always_inline]] inline void PrefetchAhead(const BattleTimer::TimerList& list, std::size_t i) {
+  constexpr std::size_t kAhead = 8;
+  if (i + kAhead >= list.size()) return;
+  const char* node = reinterpret_cast<const char*>(list[i + kAhead].get());
+  __builtin_prefetch(node);
+  __builtin_prefetch(node + 64);
+}
+
 std::string ErrorText(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
@@ -99,20 +110,24 @@ void BattleTimer::TimerExecute(std::exception_ptr& firstError) {
   // land in the list being fired.
   TimerList fired;
   fired.swap(slot);
-  for (auto& node : fired) {
-    // A node fires once; taking its callback out keeps it alive even if the callback cancels
-    // its own node.
-    OnTimeOut callback = std::move(node->Callback);
-    OnTimeOutWithArgs callbackWithArgs = std::move(node->CallbackWithArgs);
-    TimerUserData userData = std::move(node->UserData);
-    node->Callback = nullptr;
-    node->CallbackWithArgs = nullptr;
-    node->UserData.clear();
+  for (std::size_t i = 0; i < fired.size(); ++i) {
+    PrefetchAhead(fired, i);
+    auto& node = fired[i];
+    // A node fires once. Its callback is moved out before the call, so that a callback that
+    // cancels its own node does not destroy itself while running.
     try {
-      if (callback) {
+      if (node->Callback) {
+        OnTimeOut callback = std::move(node->Callback);
+        node->Callback = nullptr;
+        node->CallbackWithArgs = nullptr;
+        node->UserData.clear();
         callback();
-      } else if (callbackWithArgs) {
-        callbackWithArgs(userData);
+      } else if (node->CallbackWithArgs) {
+        OnTimeOutWithArgs callback = std::move(node->CallbackWithArgs);
+        TimerUserData userData = std::move(node->UserData);
+        node->CallbackWithArgs = nullptr;
+        node->UserData.clear();
+        callback(userData);
       }
     } catch (...) {
       if (!firstError) {
@@ -121,6 +136,9 @@ void BattleTimer::TimerExecute(std::exception_ptr& firstError) {
         BattleLog::LogError("timer callback error:", ErrorText(std::current_exception()));
       }
     }
+    // Release the fired node now rather than with the whole list: the next callback's new timer
+    // then reuses memory that is still in cache.
+    node.reset();
   }
   // Hand the storage back to the slot so that a busy slot does not reallocate every lap.
   if (slot.empty()) {
@@ -132,7 +150,10 @@ void BattleTimer::TimerExecute(std::exception_ptr& firstError) {
 void BattleTimer::ReAddAll(TimerList& list) {
   TimerList nodes;
   nodes.swap(list);
-  for (auto& node : nodes) AddTimerNode(std::move(node));
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    PrefetchAhead(nodes, i);
+    AddTimerNode(std::move(nodes[i]));
+  }
   nodes.clear();
   if (list.empty()) list.swap(nodes);
 }
