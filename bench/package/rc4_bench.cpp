@@ -62,5 +62,3 @@ BENCHMARK(BM_Rc4Ours)->Arg(1 << 10)->Arg(64 << 10)->Arg(4 << 20);
 BENCHMARK(BM_Rc4OpenSsl)->Arg(1 << 10)->Arg(64 << 10)->Arg(4 << 20);
 
 }  // namespace
-
-BENCHMARK_MAIN();

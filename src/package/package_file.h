@@ -2,7 +2,9 @@
 // the UTF-8 bytes of the split hash of the package file's own name.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,9 @@ class PackageFile {
   // Decrypts the stored bytes of package `name` and opens the archive from memory; throws
   // PackageError naming `label` (the file) when the result is not a readable archive.
   static std::unique_ptr<ZipArchive> Open(std::string_view name, core::Bytes stored, std::string label);
+
+  // The archive bytes of stored package bytes, in a new buffer.
+  static core::Bytes Decrypt(std::string_view name, std::span<const std::uint8_t> stored);
 
   // Encrypts archive bytes into the stored form of package `name`.
   static core::Bytes Seal(std::string_view name, core::Bytes archive);

@@ -1,6 +1,8 @@
 #include "package/package_loader.h"
 
 #include <filesystem>
+#include <future>
+#include <system_error>
 
 #include "app/log.h"
 #include "core/digest.h"
@@ -11,6 +13,12 @@
 #include "platform/engine/paths.h"
 
 namespace Halvern {
+namespace {
+
+// Below this a helper thread costs more than it saves.
+constexpr std::size_t kParallelDigestBytes = 1u << 20;
+
+}  // namespace
 
 std::shared_ptr<::Halvern::PackageManifest> PackageLoader::PackageManifest;
 std::optional<std::string> PackageLoader::packageRoot_;
@@ -70,6 +78,27 @@ std::string PackageLoader::DefaultPackageRoot() {
   return core::PathJoin(base, PackageConfig::PackagePath);
 }
 
+// The archive bytes when the stored bytes have the expected MD5, else none. The digest of a large
+// package is computed on a helper thread while this one decrypts, so verification adds little
+// to the time a package takes to open; the archive is only opened once the digest matched.
+std::optional<core::Bytes> PackageLoader::VerifyAndDecrypt(const std::string& name, const core::Bytes& stored,
+                                                           const std::string& expected) {
+  const auto digestOf = [&stored] { return core::ToHex(core::Md5(stored)); };
+  if (stored.size() < kParallelDigestBytes) {
+    if (digestOf() != expected) return std::nullopt;
+    return PackageFile::Decrypt(name, stored);
+  }
+  std::future<std::string> digest;
+  try {
+    digest = std::async(std::launch::async, digestOf);
+  } catch (const std::system_error&) {
+    digest = std::async(std::launch::deferred, digestOf);  // no thread to spare: hash here
+  }
+  core::Bytes decrypted = PackageFile::Decrypt(name, stored);
+  if (digest.get() != expected) return std::nullopt;
+  return decrypted;
+}
+
 ZipArchive* PackageLoader::FindArchive(char digit) {
   const std::string name = PackageConfig::HashPath(std::string_view(&digit, 1), false);
   if (const auto open = zipFileDict_.find(name); open != zipFileDict_.end()) return open->second.get();
@@ -79,15 +108,19 @@ ZipArchive* PackageLoader::FindArchive(char digit) {
   if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
   core::Bytes stored = core::ReadFileBytes(file);
 
+  std::unique_ptr<ZipArchive> archive;
   if (PackageManifest) {
     const std::string* expected = PackageManifest->PackageHash.Find(name);
-    if (expected == nullptr || *expected != core::ToHex(core::Md5(stored))) {
+    std::optional<core::Bytes> decrypted;
+    if (expected != nullptr) decrypted = VerifyAndDecrypt(name, stored, *expected);
+    if (!decrypted) {
       Log::Error("package verify failed: " + name);
       return nullptr;
     }
+    archive = std::make_unique<ZipArchive>(std::move(*decrypted), file);
+  } else {
+    archive = PackageFile::Open(name, std::move(stored), file);
   }
-
-  auto archive = PackageFile::Open(name, std::move(stored), file);
   ZipArchive* result = archive.get();
   zipFileDict_.emplace(name, std::move(archive));
   return result;

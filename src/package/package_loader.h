@@ -8,7 +8,7 @@
 // refused attempt. A package that decrypts into a damaged archive throws PackageError naming the
 // file; a damaged entry throws PackageError naming the package and entry.
 //
-// Main thread only.
+// Main thread only (opening a large package hashes it on a short-lived helper thread).
 #pragma once
 
 #include <memory>
@@ -55,6 +55,8 @@ class PackageLoader {
  private:
   static ZipArchive* FindArchive(char digit);
   static std::string DefaultPackageRoot();
+  static std::optional<core::Bytes> VerifyAndDecrypt(const std::string& name, const core::Bytes& stored,
+                                                     const std::string& expected);
 
   static std::optional<std::string> packageRoot_;
   static std::unordered_map<std::string, std::unique_ptr<ZipArchive>> zipFileDict_;

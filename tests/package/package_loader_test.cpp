@@ -148,6 +148,29 @@ TEST_F(PackageLoaderTest, DamagedArchiveThrowsNamingThePackageFile) {
   EXPECT_EQ(PackageLoader::ReadAllBytes("Config.bin"), packagetest::RandomBytes(20000, 3));
 }
 
+TEST(PackageLoaderLargeTest, LargePackageIsVerifiedAndRefusedLikeASmallOne) {
+  // Large enough that its digest is computed beside the decryption.
+  packagetest::SaltScope salt(packagetest::kTestSalt);
+  packagetest::TempDir bundle;
+  PackageSources sources;
+  sources.AddBytes("Tables/big.bin", packagetest::RandomBytes(3u << 20, 11));
+  const auto manifest = Halvern::PackageBuilder::Build(sources, bundle.Path(), {"0.24.7", "0.24.7", ""});
+  PackageLoader::SetPackageRoot((bundle / "Packages").string());
+  PackageLoader::PackageManifest = manifest;
+  EXPECT_EQ(PackageLoader::ReadAllBytes("Tables/big.bin"), packagetest::RandomBytes(3u << 20, 11));
+
+  const std::string name = PackageLoader::ResolvePackage("Tables/big.bin");
+  core::Bytes stored = core::ReadFileBytes(bundle / "Packages" / name);
+  stored[12345] ^= 0x10;
+  core::WriteFileAtomic(bundle / "Packages" / name, stored);
+  PackageLoader::Reset();
+  engine::ConsoleCapture console;
+  EXPECT_EQ(PackageLoader::ReadAllBytes("Tables/big.bin"), std::nullopt);
+  EXPECT_EQ(console.Count("package verify failed: " + name), 1u);
+  PackageLoader::PackageManifest = nullptr;
+  PackageLoader::Reset();
+}
+
 TEST(PackageLoaderRoundTripTest, TwoHundredFileTreeReadsBackByteIdentical) {
   packagetest::SaltScope salt(packagetest::kTestSalt);
   packagetest::TempDir content, bundle;
