@@ -6,7 +6,8 @@
 // Failures: a missing package file or entry, or a package that fails verification, gives none;
 // only the verification failure is logged ("package verify failed: " + package name), on every
 // refused attempt. A package that decrypts into a damaged archive throws PackageError naming the
-// file; a damaged entry throws PackageError naming the package and entry.
+// file; a damaged entry throws PackageError naming the package and entry; a package file that
+// exists but cannot be read throws core::IoError.
 //
 // Main thread only (opening a large package hashes it on a short-lived helper thread).
 #pragma once

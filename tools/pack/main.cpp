@@ -83,16 +83,16 @@ Options ParseOptions(int argc, char** argv) {
   return options;
 }
 
-Halvern::PackageSources CollectSources(const std::vector<std::string>& specs) {
+Halvern::PackageSources CollectSources(const std::vector<std::string>& arguments) {
   Halvern::PackageSources sources;
-  for (const std::string& spec : specs) {
-    const std::size_t equals = spec.find('=');
+  for (const std::string& argument : arguments) {
+    const std::size_t equals = argument.find('=');
     if (equals == std::string::npos) {
-      sources.AddFolder(spec);
+      sources.AddFolder(argument);
       continue;
     }
-    const std::string logical = spec.substr(0, equals);
-    const fs::path path = spec.substr(equals + 1);
+    const std::string logical = argument.substr(0, equals);
+    const fs::path path = argument.substr(equals + 1);
     if (fs::is_directory(path)) {
       sources.AddFolder(path, logical);
     } else {
@@ -137,9 +137,9 @@ int Build(const Options& options) {
 int Verify(const Options& options) {
   if (options.operands.empty()) throw UsageError("verify needs DIR");
   const fs::path dir = options.operands.front();
-  const std::vector<std::string> specs(options.operands.begin() + 1, options.operands.end());
+  const std::vector<std::string> arguments(options.operands.begin() + 1, options.operands.end());
   std::optional<Halvern::PackageSources> sources;
-  if (!specs.empty()) sources = CollectSources(specs);
+  if (!arguments.empty()) sources = CollectSources(arguments);
 
   const auto report = Halvern::PackageVerifier::Verify(dir, sources ? &*sources : nullptr);
   for (const std::string& problem : report.problems) std::cerr << "ravelmoor-pack: " << problem << "\n";
