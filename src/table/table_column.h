@@ -57,11 +57,19 @@ class TableValueColumn final : public TableColumn<R> {
 
 template <typename R, typename T>
 class TableListColumn final : public TableColumn<R> {
+  static constexpr std::size_t kFirstCapacity = 4;
+
  public:
   TableListColumn(std::string_view name, core::List<T> R::*member)
       : TableColumn<R>(name, TableValue<T>::kWire, true), member_(member) {}
 
-  void Read(R& record, TableReader& reader) const override { (record.*member_).Add(TableValue<T>::Read(reader)); }
+  void Read(R& record, TableReader& reader) const override {
+    auto& items = (record.*member_).Items();
+    // Lists in design tables are mostly short; growing one element at a time would allocate
+    // for each of the first few.
+    if (items.capacity() == 0) items.reserve(kFirstCapacity);
+    items.push_back(TableValue<T>::Read(reader));
+  }
   void Write(const R& record, const R&, std::uint32_t fieldNumber, TableWriter& writer) const override {
     for (const T& item : record.*member_) {
       writer.WriteTag(fieldNumber, TableValue<T>::kWire);

@@ -38,9 +38,7 @@ TableReader::TableReader(TableStream& stream, std::int64_t bound) : stream_(&str
 TableReader::TableReader(TableReader& parent, std::int64_t bound)
     : convertNewLine(parent.convertNewLine), stream_(parent.stream_), bound_(bound), strict_(parent.strict_) {}
 
-void TableReader::ConsumeData(std::int64_t n) const {
-  if (!IsDataEnough(n)) throw TableFormatError("Out of struct bound");
-}
+void TableReader::ThrowOutOfBound() { throw TableFormatError("Out of struct bound"); }
 
 HeaderCheck TableReader::ReadHeader(std::optional<std::string_view> expectedBuildId) {
   if (ReadString() != kMagic) return HeaderCheck::BadMagic;
@@ -52,11 +50,6 @@ HeaderCheck TableReader::ReadHeader(std::optional<std::string_view> expectedBuil
   const auto body = stream_->Data().subspan(static_cast<std::size_t>(bodyStart));
   const std::string computed = core::ToHex(core::Md5(body));
   return computed == storedDigest ? HeaderCheck::Ok : HeaderCheck::BadDigest;
-}
-
-std::optional<std::int32_t> TableReader::ReadTag() {
-  if (!IsDataEnough(4)) return std::nullopt;
-  return ReadInt32();
 }
 
 void TableReader::UnknownTag(std::int32_t tag) const {
@@ -71,15 +64,9 @@ bool TableReader::ReadBool() {
   return stream_->Take(1)[0] != 0;
 }
 
-std::span<const std::uint8_t> TableReader::ReadByteView() {
-  const std::int64_t start = stream_->Position();
-  const std::int32_t count = ReadInt32();
-  if (count < 0) {
-    throw TableFormatError("Negative byte count " + std::to_string(count) + " at offset " +
-                           std::to_string(start));
-  }
-  ConsumeData(count);
-  return stream_->Take(count);
+void TableReader::ThrowNegativeCount(std::int32_t count) const {
+  throw TableFormatError("Negative byte count " + std::to_string(count) + " at offset " +
+                         std::to_string(stream_->Position() - 4));
 }
 
 core::Bytes TableReader::ReadBytes() {
@@ -95,6 +82,6 @@ std::string TableReader::ReadString() {
 
 std::int64_t TableReader::NestedBound() {
   const auto count = static_cast<std::int32_t>(DecodeLittle<std::uint32_t>(stream_->Take(4)));
-  if (count < 0 || !IsDataEnough(count)) throw TableFormatError("Out of struct bound");
+  if (count < 0 || !IsDataEnough(count)) ThrowOutOfBound();
   return stream_->Position() + count;
 }

@@ -15,6 +15,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,7 +48,9 @@ class TableReader {
 
   bool IsDataEnough(std::int64_t n) const { return stream_->Position() + n <= bound_; }
   // Throws TableFormatError("Out of struct bound") unless n more bytes fit before the bound.
-  void ConsumeData(std::int64_t n) const;
+  void ConsumeData(std::int64_t n) const {
+    if (!IsDataEnough(n)) ThrowOutOfBound();
+  }
 
   // Reads and checks magic, version, build identifier and digest. No expected identifier skips
   // that comparison. On Ok the position is at the first body byte.
@@ -55,7 +58,10 @@ class TableReader {
 
   // The next tag, or nothing when fewer than 4 bytes remain before the bound (the record has
   // ended; nothing is consumed then). Every stored value, 0xFFFFFFFF included, is a tag.
-  std::optional<std::int32_t> ReadTag();
+  std::optional<std::int32_t> ReadTag() {
+    if (!IsDataEnough(4)) return std::nullopt;
+    return ReadInt32();
+  }
 
   // What a record routine does with a tag it does not know: nothing, unless strict.
   void UnknownTag(std::int32_t tag) const;
@@ -102,8 +108,13 @@ class TableReader {
  private:
   template <typename U>
   static U DecodeLittle(std::span<const std::uint8_t> bytes) {
-    U value = 0;
-    for (std::size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(bytes[i]) << (8 * i);
+    U value;
+    std::memcpy(&value, bytes.data(), sizeof(U));
+    if constexpr (std::endian::native == std::endian::big) {
+      U swapped = 0;
+      for (std::size_t i = 0; i < sizeof(U); ++i) swapped = (swapped << 8) | ((value >> (8 * i)) & 0xFF);
+      value = swapped;
+    }
     return value;
   }
 
@@ -113,7 +124,15 @@ class TableReader {
     return DecodeLittle<U>(stream_->Take(sizeof(U)));
   }
 
-  std::span<const std::uint8_t> ReadByteView();
+  [[noreturn]] static void ThrowOutOfBound();
+  [[noreturn]] void ThrowNegativeCount(std::int32_t count) const;
+
+  std::span<const std::uint8_t> ReadByteView() {
+    const std::int32_t count = ReadInt32();
+    if (count < 0) ThrowNegativeCount(count);
+    ConsumeData(count);
+    return stream_->Take(count);
+  }
   // Reads a nested record's byte count (not bound-checked itself) and returns its end.
   std::int64_t NestedBound();
 

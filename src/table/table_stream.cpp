@@ -9,11 +9,6 @@ void TableStream::Seek(std::int64_t position) {
   position_ = position;
 }
 
-std::span<const std::uint8_t> TableStream::Take(std::int64_t n) {
-  if (n < 0 || position_ > Length() || n > Length() - position_) {
-    throw TableFormatError("Unexpected end of table data at offset " + std::to_string(position_));
-  }
-  const auto start = data_.subspan(static_cast<std::size_t>(position_), static_cast<std::size_t>(n));
-  position_ += n;
-  return start;
+void TableStream::ThrowEndOfData() const {
+  throw TableFormatError("Unexpected end of table data at offset " + std::to_string(position_));
 }

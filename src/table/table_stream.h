@@ -16,11 +16,18 @@ class TableStream {
 
   // The next n bytes, moving the position past them. Throws TableFormatError when fewer than n
   // bytes are left.
-  std::span<const std::uint8_t> Take(std::int64_t n);
+  std::span<const std::uint8_t> Take(std::int64_t n) {
+    if (n < 0 || position_ > Length() || n > Length() - position_) ThrowEndOfData();
+    const auto start = data_.subspan(static_cast<std::size_t>(position_), static_cast<std::size_t>(n));
+    position_ += n;
+    return start;
+  }
 
   std::span<const std::uint8_t> Data() const { return data_; }
 
  private:
+  [[noreturn]] void ThrowEndOfData() const;
+
   std::span<const std::uint8_t> data_;
   std::int64_t position_ = 0;
 };
