@@ -22,7 +22,7 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  virtual bool Connected() = 0;
+  virtual bool Connected() const = 0;
   // Starts connecting; the outcome arrives as kConnected or kDisconnected.
   virtual void Connect(const asio::ip::address& address, std::uint16_t port) = 0;
   virtual void Disconnect() = 0;

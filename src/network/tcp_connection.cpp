@@ -65,7 +65,7 @@ void TcpConnection::Guarded(const ClientPtr& client, const char* where, Step&& s
   }
 }
 
-bool TcpConnection::Connected() {
+bool TcpConnection::Connected() const {
   std::lock_guard guard(clientLock_);
   return stream_ != nullptr;
 }
@@ -98,31 +98,22 @@ bool TcpConnection::Send(core::Bytes buff) {
   return true;
 }
 
-void TcpConnection::CloseClient() {
+TcpConnection::ClientPtr TcpConnection::TakeClient(const Client* expected) {
+  std::lock_guard guard(clientLock_);
+  if (!client_ || (expected != nullptr && client_.get() != expected)) return nullptr;
+  stream_.reset();
+  AddEvent(Event{Event::Type::kDisconnected, {}});
   ClientPtr taken;
-  {
-    std::lock_guard guard(clientLock_);
-    taken = std::move(client_);
-    client_.reset();
-    if (taken) {
-      stream_.reset();
-      AddEvent(Event{Event::Type::kDisconnected, {}});
-    }
-  }
-  if (taken) asio::post(io_, [this, taken] { CloseSocket(*taken); });
+  taken.swap(client_);
+  return taken;
+}
+
+void TcpConnection::CloseClient() {
+  if (auto taken = TakeClient(nullptr)) asio::post(io_, [this, taken] { CloseSocket(*taken); });
 }
 
 bool TcpConnection::CloseClient(const ClientPtr& client) {
-  bool current = false;
-  {
-    std::lock_guard guard(clientLock_);
-    if (client_ == client) {
-      current = true;
-      client_.reset();
-      stream_.reset();
-      AddEvent(Event{Event::Type::kDisconnected, {}});
-    }
-  }
+  const bool current = TakeClient(client.get()) != nullptr;
   CloseSocket(*client);
   return current;
 }

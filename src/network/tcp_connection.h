@@ -33,7 +33,7 @@ class TcpConnection : public Connection {
   explicit TcpConnection(std::size_t buffSize);
   ~TcpConnection() override;
 
-  bool Connected() override;
+  bool Connected() const override;
   // Closes the current client first (queuing kDisconnected if there was one).
   void Connect(const asio::ip::address& address, std::uint16_t port) override;
   void Disconnect() override;
@@ -46,6 +46,9 @@ class TcpConnection : public Connection {
   struct Client;
   using ClientPtr = std::shared_ptr<Client>;
 
+  // Under the lock: if there is a current client (and it is expected, when given), clears
+  // client_ and stream_, queues kDisconnected and returns it.
+  ClientPtr TakeClient(const Client* expected);
   // Takes the current client, queues kDisconnected and closes its socket on the completion thread.
   void CloseClient();
   // Completion thread: the same when client is current; closes client's socket either way.
@@ -76,7 +79,7 @@ class TcpConnection : public Connection {
   asio::io_context io_;
   asio::executor_work_guard<asio::io_context::executor_type> work_;
   // Guards client_ and stream_.
-  std::mutex clientLock_;
+  mutable std::mutex clientLock_;
   ClientPtr client_;
   // The client once connected; cleared together with client_.
   ClientPtr stream_;

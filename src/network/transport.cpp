@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "network/safe_log.h"
@@ -83,16 +84,20 @@ void Transport::Run() noexcept {
       if (auto events = connection_->GetEventList()) DispatchEventList(*events);
       SendInternal();
     } catch (const std::exception& e) {
-      SafeLog(LogLevel::Error, "Transport", e.what());
-      try {
-        connection_->Disconnect();
-      } catch (...) {
-        SafeLog(LogLevel::Error, "Transport", "closing the connection failed");
-      }
+      Recover(e.what());
     } catch (...) {
-      SafeLog(LogLevel::Error, "Transport", "unknown exception");
+      Recover("unknown exception");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void Transport::Recover(std::string_view what) noexcept {
+  SafeLog(LogLevel::Error, "Transport", what);
+  try {
+    connection_->Disconnect();
+  } catch (...) {
+    SafeLog(LogLevel::Error, "Transport", "closing the connection failed");
   }
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -89,6 +90,8 @@ class Transport {
 
   void AddRequest(std::unique_ptr<Request> request);
   void Run() noexcept;
+  // After an unexpected failure in the worker loop: log it and close the connection.
+  void Recover(std::string_view what) noexcept;
   void DispatchRequestList(RequestList& list);
   void DispatchEventList(EventList& list);
   void DispatchEvent(Event& ev);
