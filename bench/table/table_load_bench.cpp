@@ -25,10 +25,7 @@ constexpr std::size_t kBodyBytes = 20u << 20;
 
 template <typename R>
 void WriteRow(TableWriter& writer, std::uint32_t fieldNumber, const R& row) {
-  writer.WriteTag(fieldNumber, TableWireType::TableRow);
-  const std::size_t mark = writer.BeginBlock();
-  R::Schema().Write(row, writer);
-  writer.EndBlock(mark);
+  R::Schema().WriteRow(fieldNumber, row, writer);
 }
 
 // Two synthetic files of about 20 MB with rows of every common table in turn: small rows (one

@@ -40,9 +40,6 @@ class TypedTableEntry final : public TableEntry {
   void WriteRowJson(const TableJson& row, TableWriter& writer) const override {
     R record;
     R::Schema().FromJson(row, record);
-    writer.WriteTag(FieldNumber(), TableWireType::TableRow);
-    const std::size_t mark = writer.BeginBlock();
-    R::Schema().Write(record, writer);
-    writer.EndBlock(mark);
+    R::Schema().WriteRow(FieldNumber(), record, writer);
   }
 };

@@ -77,6 +77,14 @@ class TableSchema {
     }
   }
 
+  // Writes the record as one row of a table: the TableRow tag, the byte count, the columns.
+  void WriteRow(std::uint32_t tableFieldNumber, const R& record, TableWriter& writer) const {
+    writer.WriteTag(tableFieldNumber, TableWireType::TableRow);
+    const std::size_t mark = writer.BeginBlock();
+    Write(record, writer);
+    writer.EndBlock(mark);
+  }
+
   bool Same(const R& a, const R& b) const {
     for (const auto& column : columns_) {
       if (!column->Same(a, b)) return false;
