@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include <asio/connect.hpp>
@@ -138,6 +139,34 @@ void BM_BlockingSocketBulk(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BlockingSocketBulk)->Arg(0)->Arg(8192)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: the same chunks as one asynchronous write on a socket with the transport's 8192-byte
+// buffers, run to completion on the calling thread (the socket layer without the transport).
+void BM_AsyncSocketBulk(benchmark::State& state) {
+  Server server(Server::Mode::kSink);
+  {
+    asio::io_context io;
+    tcp::socket socket(io);
+    socket.open(tcp::v4());
+    socket.set_option(asio::socket_base::send_buffer_size(8192));
+    socket.set_option(asio::socket_base::receive_buffer_size(8192));
+    socket.set_option(tcp::no_delay(true));
+    socket.connect(tcp::endpoint(kLoopback, server.Port()));
+    const core::Bytes bulk(kBulkBytes, 0x5a);
+    std::size_t sent = 0;
+    for (auto _ : state) {
+      asio::async_write(socket, asio::buffer(bulk), [](const std::error_code& ec, std::size_t) {
+        if (ec) throw std::system_error(ec);
+      });
+      io.restart();
+      io.run();
+      sent += kBulkBytes;
+      SpinUntil(server, sent);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(sent));
+  }
+}
+BENCHMARK(BM_AsyncSocketBulk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TransportRoundTrip100(benchmark::State& state) {
   Server server(Server::Mode::kEcho);
