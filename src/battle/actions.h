@@ -1,0 +1,36 @@
+// The one place where units enter and leave the battle.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "battle/grid_pos.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/scene_object.h"
+
+class Battle;
+class God;
+class Monster;
+class Tower;
+class Unit;
+
+class Actions {
+ public:
+  explicit Actions(std::weak_ptr<Battle> battle_) : battle(std::move(battle_)) {}
+
+  std::weak_ptr<Battle> battle;
+
+  // Creates the tower on the scripts' scene object: the object and its children go to the
+  // battle layer and under the battle's pool root at the cell, active, with a UnitView linked
+  // both ways; the tower takes the cell as gridPos and is added to the battle. towerType names
+  // the tower's TowerDefine record. Throws std::invalid_argument for a missing scene object.
+  std::shared_ptr<Tower> SpawnTower(std::int32_t towerId, std::int32_t towerType,
+                                    engine::Ref<engine::SceneObject> go, GridPos position);
+  // The same for a god.
+  std::shared_ptr<God> SpawnGod(std::int32_t id, engine::Ref<engine::SceneObject> go, GridPos position);
+  // Flags the unit dead; it leaves the battle's lists at the next step. Null is ignored.
+  void DespawnUnit(const std::shared_ptr<Unit>& unit);
+  // Flags the monster dead. With addGold and gold above 0: records where it died, raises
+  // KillEnemyEvent and AddGoldEvent (gold with the rune gold bonus). Then raises its OnDead.
+  void DespawnMonster(const std::shared_ptr<Monster>& monster, bool addGold);
+};

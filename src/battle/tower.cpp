@@ -1,0 +1,10 @@
+#include "battle/tower.h"
+
+#include "battle/battle.h"
+#include "battle/battle_property.h"
+
+void Tower::SetAttackSpeed() {
+  float bonus = 0;
+  LockBattle(battle)->battleProperty->godAdditionalTowerAttackSpeed.TryGetValue(towerKind, bonus);
+  attackSpeed = bonus;
+}
