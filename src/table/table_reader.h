@@ -40,11 +40,9 @@ class TableReader {
   // When on, UnknownTag throws instead of ignoring the tag. Tools use it to reject files that
   // the client would misread; the client itself reads as the format prescribes.
   void SetStrict(bool strict) { strict_ = strict; }
-  bool Strict() const { return strict_; }
 
   std::int64_t Position() const { return stream_->Position(); }
   std::int64_t Bound() const { return bound_; }
-  TableStream& Stream() { return *stream_; }
 
   bool IsDataEnough(std::int64_t n) const { return stream_->Position() + n <= bound_; }
   // Throws TableFormatError("Out of struct bound") unless n more bytes fit before the bound.

@@ -40,13 +40,12 @@ void TableWriter::EndBlock(std::size_t mark) {
   for (std::size_t i = 0; i < 4; ++i) body_[mark - 4 + i] = static_cast<std::uint8_t>(count >> (8 * i));
 }
 
-core::Bytes TableWriter::MakeFile(std::string_view buildId, std::span<const std::uint8_t> body) {
-  TableWriter header;
-  header.WriteString("TT");
-  header.WriteInt32(4);
-  header.WriteString(buildId);
-  header.WriteString(core::ToHex(core::Md5(body)));
-  core::Bytes file = std::move(header.body_);
-  file.insert(file.end(), body.begin(), body.end());
-  return file;
+core::Bytes TableWriter::ToFile(std::string_view buildId) const {
+  TableWriter file;
+  file.WriteString("TT");
+  file.WriteInt32(4);
+  file.WriteString(buildId);
+  file.WriteString(core::ToHex(core::Md5(body_)));
+  file.WriteRaw(body_);
+  return std::move(file.body_);
 }

@@ -36,8 +36,7 @@ class TableWriter {
 
   // The complete file: magic "TT", version 4, the build identifier, the MD5 of the body in
   // lower-case hex, then the body.
-  static core::Bytes MakeFile(std::string_view buildId, std::span<const std::uint8_t> body);
-  core::Bytes ToFile(std::string_view buildId) const { return MakeFile(buildId, body_); }
+  core::Bytes ToFile(std::string_view buildId) const;
 
  private:
   template <typename U>
