@@ -32,6 +32,7 @@ class ZipArchive {
   const std::string& Label() const { return label_; }
 
  private:
+
   core::Bytes data_;
   std::string label_;
   struct zip* zip_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <algorithm>
 
 #include "package/package_error.h"
@@ -78,6 +80,56 @@ TEST(ZipArchiveTest, CorruptEntryDataThrowsOnRead) {
   ZipArchive archive(bytes, "pkg");
   EXPECT_THROW(archive.Read("ab/one"), PackageError);
   EXPECT_EQ(archive.Read("cd/two"), packagetest::RandomBytes(3000, 1));
+}
+
+TEST(ZipArchiveTest, DeflatedEntryWithAWrongCrcIsCaught) {
+  // Both headers of the first entry ("ab/one") get the same wrong CRC, so the archive opens and
+  // the data inflates cleanly; only the CRC check can tell.
+  core::Bytes bytes = SampleArchive();
+  const std::size_t directory = bytes[bytes.size() - 6] | bytes[bytes.size() - 5] << 8 |
+                                bytes[bytes.size() - 4] << 16 | static_cast<std::size_t>(bytes[bytes.size() - 3]) << 24;
+  ASSERT_EQ(bytes[directory], 0x50);
+  bytes[14] ^= 0x01;              // local header CRC
+  bytes[directory + 16] ^= 0x01;  // central directory CRC
+  ZipArchive archive(bytes, "pkg");
+  try {
+    archive.Read("ab/one");
+    FAIL() << "wrong CRC accepted";
+  } catch (const PackageError& e) {
+    EXPECT_NE(std::string(e.what()).find("CRC"), std::string::npos) << e.what();
+  }
+}
+
+// A one-entry archive whose entry is stored, not deflated, as other ZIP writers may produce.
+core::Bytes StoredArchive(std::string_view name, std::string_view content) {
+  core::Bytes out;
+  const auto u16 = [&](std::uint32_t v) { out.push_back(v & 0xFF); out.push_back((v >> 8) & 0xFF); };
+  const auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+  const auto text = [&](std::string_view t) { out.insert(out.end(), t.begin(), t.end()); };
+  const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(content.data()),
+                                                              static_cast<uInt>(content.size())));
+  const auto size = static_cast<std::uint32_t>(content.size());
+  const auto nameSize = static_cast<std::uint32_t>(name.size());
+  u32(0x04034b50); u16(10); u16(0); u16(0); u16(0); u16(0x21); u32(crc); u32(size); u32(size); u16(nameSize); u16(0);
+  text(name);
+  text(content);
+  const auto directory = static_cast<std::uint32_t>(out.size());
+  u32(0x02014b50); u16(20); u16(10); u16(0); u16(0); u16(0); u16(0x21); u32(crc); u32(size); u32(size);
+  u16(nameSize); u16(0); u16(0); u16(0); u16(0); u32(0); u32(0);
+  text(name);
+  const auto directorySize = static_cast<std::uint32_t>(out.size()) - directory;
+  u32(0x06054b50); u16(0); u16(0); u16(1); u16(1); u32(directorySize); u32(directory); u16(0);
+  return out;
+}
+
+TEST(ZipArchiveTest, StoredEntriesReadAndTheirCrcIsChecked) {
+  ZipArchive good(StoredArchive("ab/stored", "plain stored text"), "stored");
+  EXPECT_EQ(good.Read("ab/stored"), Text("plain stored text"));
+
+  core::Bytes bytes = StoredArchive("ab/stored", "plain stored text");
+  bytes[30 + 9 + 3] ^= 0x20;  // one letter of the stored content
+  ZipArchive damaged(bytes, "stored");
+  EXPECT_THROW(damaged.Read("ab/stored"), PackageError);
 }
 
 }  // namespace
