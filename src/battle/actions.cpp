@@ -6,6 +6,7 @@
 #include "battle/battle.h"
 #include "battle/battle_event.h"
 #include "battle/battle_layer.h"
+#include "battle/battle_member.h"
 #include "battle/battle_property.h"
 #include "battle/god.h"
 #include "battle/monster.h"
@@ -75,9 +76,11 @@ void Actions::DespawnMonster(const std::shared_ptr<Monster>& monster, bool addGo
   monster->SetIsDead(true);
   if (addGold && monster->gold > 0) {
     owner->lastMonsterDiePosition = monster->pos;
-    owner->battleEvent->DispatchKillEnemy();
-    const float rate = (owner->battleProperty->runeMonsterDropMoreGoldRate + 1) * 1000;
-    owner->battleEvent->DispatchAddGoldEvent(monster->gold * core::SaturatingCast<std::int64_t>(rate) / 1000);
+    BattleEvent& hub = RequireMember(owner->battleEvent, "Battle.battleEvent");
+    const float bonus = RequireMember(owner->battleProperty, "Battle.battleProperty").runeMonsterDropMoreGoldRate;
+    hub.DispatchKillEnemy();
+    const float rate = (bonus + 1) * 1000;
+    hub.DispatchAddGoldEvent(monster->gold * core::SaturatingCast<std::int64_t>(rate) / 1000);
   }
   monster->DispatchDead(addGold);
 }

@@ -14,6 +14,7 @@
 #include "battle/battle_event.h"
 #include "battle/battle_func.h"
 #include "battle/battle_log.h"
+#include "battle/battle_member.h"
 #include "battle/battle_property.h"
 #include "battle/battle_timer.h"
 #include "battle/bullet_mgr.h"
@@ -33,14 +34,6 @@ using RecordType = BattleRecord::RecordType;
 
 // Arguments each record type needs, by type number.
 constexpr std::array<std::size_t, 12> kArgumentCounts = {0, 1, 1, 2, 1, 3, 0, 2, 1, 2, 1, 1};
-
-// Members are public so that scripts can reach them; a step refuses to run on one that was
-// cleared instead of dereferencing null.
-template <typename T>
-T& Require(const std::shared_ptr<T>& member, const char* name) {
-  if (!member) throw std::logic_error(std::string("Battle.") + name + " is not set");
-  return *member;
-}
 
 engine::Vector3 CellPosition(GridPos cell) {
   return {static_cast<float>(cell.x), 0, static_cast<float>(cell.y)};
@@ -91,8 +84,8 @@ void Battle::SetUpUiPool() {
 }
 
 void Battle::Update() {
-  BattleTimer& timer = Require(battleTimer, "battleTimer");
-  BulletMgr& bullets = Require(bulletMgr, "bulletMgr");
+  BattleTimer& timer = RequireMember(battleTimer, "Battle.battleTimer");
+  BulletMgr& bullets = RequireMember(bulletMgr, "Battle.bulletMgr");
   const bool orderingStep = steps_ % 3 == 0;
   ++steps_;
 
@@ -129,7 +122,7 @@ void Battle::Update() {
       std::shared_ptr<Unit> unit = units[i];
       if (unit && !unit->IsDead()) unit->Update();
     }
-    if (!isPause && battleState == BattleState::Run) Require(spawnMgr, "spawnMgr").Update();
+    if (!isPause && battleState == BattleState::Run) RequireMember(spawnMgr, "Battle.spawnMgr").Update();
   }
 
   bullets.Update();
@@ -145,9 +138,9 @@ void Battle::UpdateView(float interpolation) {
 }
 
 void Battle::CheckGameWin() {
-  if (Require(spawnMgr, "spawnMgr").leftMonsterCount > 0) return;
+  if (RequireMember(spawnMgr, "Battle.spawnMgr").leftMonsterCount > 0) return;
   if (isPause || battleState != BattleState::Run || !monsters.Empty()) return;
-  Require(battleEvent, "battleEvent").DispatchGameOver(true);
+  RequireMember(battleEvent, "Battle.battleEvent").DispatchGameOver(true);
   battleState = BattleState::Stop;
 }
 
@@ -190,13 +183,13 @@ void Battle::CheckMonsterThreat() {
       }
     }
   }
-  Require(battleEvent, "battleEvent").DispatchMonsterThreat(1 - advanced);
+  RequireMember(battleEvent, "Battle.battleEvent").DispatchMonsterThreat(1 - advanced);
 }
 
 void Battle::DoRecords() {
   // Take the queue first: records queued while these apply (from event handlers) wait for the
   // next step, and each record applies at most once.
-  auto& queue = Require(battleRecord, "battleRecord").records;
+  auto& queue = RequireMember(battleRecord, "Battle.battleRecord").records;
   std::vector<BattleRecord::OneRecord> pending = std::move(queue.Items());
   queue.Clear();
   for (std::size_t i = 0; i < pending.size(); ++i) {
@@ -228,7 +221,7 @@ void Battle::ApplyRecord(const BattleRecord::OneRecord& record) {
 
   switch (record.type) {
     case RecordType::KillAllMonsters: {
-      Actions& despawner = Require(actions, "actions");
+      Actions& despawner = RequireMember(actions, "Battle.actions");
       // Despawning raises events; their handlers must not disturb this pass.
       const std::vector<std::shared_ptr<Unit>> snapshot = monsters.Items();
       for (const auto& unit : snapshot) {
@@ -255,10 +248,10 @@ void Battle::ApplyRecord(const BattleRecord::OneRecord& record) {
       break;
     }
     case RecordType::SellTower:
-      Require(actions, "actions").DespawnUnit(GetTower(args[0]));
+      RequireMember(actions, "Battle.actions").DespawnUnit(GetTower(args[0]));
       break;
     case RecordType::BuildTower:
-      Require(actions, "actions").SpawnTower(args[0], args[1], record.go, BattleFunc::Address2GridPos(args[2]));
+      RequireMember(actions, "Battle.actions").SpawnTower(args[0], args[1], record.go, BattleFunc::Address2GridPos(args[2]));
       break;
     case RecordType::ChangeProperty:
       for (std::size_t i = 0; i < towers.Count(); ++i) {
@@ -266,10 +259,10 @@ void Battle::ApplyRecord(const BattleRecord::OneRecord& record) {
       }
       break;
     case RecordType::BuildGod:
-      Require(actions, "actions").SpawnGod(args[0], record.go, BattleFunc::Address2GridPos(args[1]));
+      RequireMember(actions, "Battle.actions").SpawnGod(args[0], record.go, BattleFunc::Address2GridPos(args[1]));
       break;
     case RecordType::SellGod:
-      Require(actions, "actions").DespawnUnit(GetGod(args[0]));
+      RequireMember(actions, "Battle.actions").DespawnUnit(GetGod(args[0]));
       break;
     case RecordType::MoveGod:
       if (auto god = GetGod(args[0])) {

@@ -1,6 +1,9 @@
 #include "battle/battle_analytics.h"
 
+#include <stdexcept>
+
 BattleAnalytics::BattleAnalytics(std::shared_ptr<BattleEvent> battleEvent) : battleEvent_(std::move(battleEvent)) {
+  if (!battleEvent_) throw std::invalid_argument("BattleAnalytics needs the battle's event hub");
   damageHandler_ = battleEvent_->DamageEvent.Add(
       [this](std::int32_t id, bool isTower, const core::BigInteger& value) { OnDamage(id, isTower, value); });
   waveStartHandler_ = battleEvent_->WaveStartEvent.Add([this] { OnWaveStart(); });

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "battle/battle_member.h"
 #include "battle/battle_timer.h"
 
 class Battle;
@@ -25,5 +26,5 @@ class SpawnMgr {
   bool IsSpawnAllMonster() const { return leftMonsterCount == 0; }
 
   // Advances spawnTimer by one tick; the releases happen inside.
-  void Update() { spawnTimer->Update(); }
+  void Update() { RequireMember(spawnTimer, "SpawnMgr.spawnTimer").Update(); }
 };

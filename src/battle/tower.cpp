@@ -1,10 +1,11 @@
 #include "battle/tower.h"
 
 #include "battle/battle.h"
+#include "battle/battle_member.h"
 #include "battle/battle_property.h"
 
 void Tower::SetAttackSpeed() {
   float bonus = 0;
-  LockBattle(battle)->battleProperty->godAdditionalTowerAttackSpeed.TryGetValue(towerKind, bonus);
+  RequireMember(LockBattle(battle)->battleProperty, "Battle.battleProperty").godAdditionalTowerAttackSpeed.TryGetValue(towerKind, bonus);
   attackSpeed = bonus;
 }
