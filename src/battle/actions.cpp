@@ -12,14 +12,10 @@
 #include "battle/monster.h"
 #include "battle/tower.h"
 #include "battle/unit_view.h"
+#include "battle/util.h"
 #include "core/saturate.h"
 
 namespace {
-
-void SetLayerWithChildren(engine::SceneObject& object, int layer) {
-  object.SetLayer(layer);
-  for (std::size_t i = 0; i < object.ChildCount(); ++i) SetLayerWithChildren(*object.GetChild(i), layer);
-}
 
 engine::SceneObject& RequireObject(const engine::Ref<engine::SceneObject>& go, const char* what) {
   engine::SceneObject* object = go.Get();
@@ -30,9 +26,8 @@ engine::SceneObject& RequireObject(const engine::Ref<engine::SceneObject>& go, c
 // Puts a placed unit's scene object on the battle layer at its cell under the pool root, with a
 // view linked both ways.
 void PlaceOnCell(Battle& owner, const std::shared_ptr<Unit>& unit, engine::SceneObject& object, GridPos cell) {
-  SetLayerWithChildren(object, BattleLayer::battle);
-  UnitView* view = object.GetComponent<UnitView>();
-  if (view == nullptr) view = object.AddComponent<UnitView>();
+  TDBattle::Util::SetChildrenLayer(&object, BattleLayer::battle);
+  UnitView* view = TDBattle::Util::AddMissingComponent<UnitView>(&object);
   view->unit = unit;
   unit->view = view;
 
