@@ -1,0 +1,27 @@
+#include "platform/lua/bindings.h"
+
+#include "platform/lua/binding.h"
+
+namespace engine::lua {
+
+namespace {
+
+// Engine.IsNull(x): nil, or a handle whose engine object is gone.
+int IsNull(lua_State* L) {
+  if (lua_type(L, 1) <= LUA_TNIL) {
+    lua_pushboolean(L, 1);
+    return 1;
+  }
+  Box* box = ToBox(L, 1);
+  lua_pushboolean(L, box != nullptr && box->Get() == nullptr);
+  return 1;
+}
+
+}  // namespace
+
+void RegisterLuaBindings(Registry& registry) {
+  RegisterBigInteger(registry);
+  registry.Namespace("Engine").RawStatic("IsNull", IsNull);
+}
+
+}  // namespace engine::lua

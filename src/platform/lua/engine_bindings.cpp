@@ -1,0 +1,272 @@
+#include <optional>
+#include <string>
+
+#include "core/text.h"
+#include "platform/engine/app.h"
+#include "platform/engine/async_operation.h"
+#include "platform/engine/quaternion.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/vector2.h"
+#include "platform/engine/vector3.h"
+#include "platform/lua/binding.h"
+#include "platform/lua/bindings.h"
+
+namespace engine::lua {
+
+namespace {
+
+// A component type argument: its registered name ("Engine.Transform") or its class table.
+struct ComponentType {
+  const engine::TypeInfo* type;
+};
+
+}  // namespace
+
+template <>
+struct Stack<ComponentType> {
+  static ComponentType Get(lua_State* L, int index) {
+    std::string name;
+    if (lua_type(L, index) == LUA_TSTRING) {
+      name = lua_tostring(L, index);
+    } else if (lua_type(L, index) == LUA_TTABLE && luaL_getmetafield(L, index, "__name") == LUA_TSTRING) {
+      name = lua_tostring(L, -1);
+      lua_pop(L, 1);
+    } else {
+      ThrowExpected(L, index, "component type name or class");
+    }
+    const engine::TypeInfo* type = engine::TypeRegistry::Find(name);
+    if (type == nullptr) {
+      for (const auto* candidate : engine::TypeRegistry::All()) {
+        if (candidate->Name() == name) type = candidate;
+      }
+    }
+    if (type == nullptr && name == engine::Transform::StaticType().Name()) type = &engine::Transform::StaticType();
+    if (type == nullptr) throw ConversionError(index, "unknown component type '" + name + "'");
+    return {type};
+  }
+  static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TTABLE; }
+  static std::string Name() { return "type"; }
+};
+
+namespace {
+
+std::string VectorText(std::initializer_list<float> parts) {
+  std::string text = "(";
+  for (float part : parts) {
+    if (text.size() > 1) text += ", ";
+    text += core::ToText(part);
+  }
+  return text + ")";
+}
+
+void RegisterValues(Registry& registry) {
+  auto vector2 = registry.Value<Vector2>("Engine.Vector2");
+  vector2.Constructor<>()
+      .Constructor<float, float>()
+      .Field("x", &Vector2::x)
+      .Field("y", &Vector2::y)
+      .Property("magnitude", &Vector2::Magnitude)
+      .Property("sqrMagnitude", &Vector2::SqrMagnitude)
+      .Property("normalized", &Vector2::Normalized)
+      .Static("Dot", &Vector2::Dot)
+      .Static("Distance", &Vector2::Distance)
+      .StaticProperty("zero", &Vector2::Zero)
+      .StaticProperty("one", &Vector2::One)
+      .MetaMethod("__add", [](Vector2 a, Vector2 b) { return a + b; })
+      .MetaMethod("__sub", [](Vector2 a, Vector2 b) { return a - b; })
+      .MetaMethod("__unm", [](Vector2 a) { return -a; })
+      .MetaMethod("__mul", [](Vector2 a, float s) { return a * s; })
+      .MetaMethod("__mul", [](float s, Vector2 a) { return a * s; })
+      .MetaMethod("__div", [](Vector2 a, float s) { return a / s; });
+  vector2.Binding().toText = [](const void* value) {
+    const auto& v = *static_cast<const Vector2*>(value);
+    return VectorText({v.x, v.y});
+  };
+
+  auto vector3 = registry.Value<Vector3>("Engine.Vector3");
+  vector3.Constructor<>()
+      .Constructor<float, float, float>()
+      .Field("x", &Vector3::x)
+      .Field("y", &Vector3::y)
+      .Field("z", &Vector3::z)
+      .Property("magnitude", &Vector3::Magnitude)
+      .Property("sqrMagnitude", &Vector3::SqrMagnitude)
+      .Property("normalized", &Vector3::Normalized)
+      .Static("Dot", &Vector3::Dot)
+      .Static("Cross", &Vector3::Cross)
+      .Static("Distance", &Vector3::Distance)
+      .Static("Lerp", &Vector3::Lerp)
+      .Static("Scale", &Vector3::Scale)
+      .StaticProperty("zero", &Vector3::Zero)
+      .StaticProperty("one", &Vector3::One)
+      .StaticProperty("up", &Vector3::Up)
+      .StaticProperty("forward", &Vector3::Forward)
+      .StaticProperty("right", &Vector3::Right)
+      .MetaMethod("__add", [](Vector3 a, Vector3 b) { return a + b; })
+      .MetaMethod("__sub", [](Vector3 a, Vector3 b) { return a - b; })
+      .MetaMethod("__unm", [](Vector3 a) { return -a; })
+      .MetaMethod("__mul", [](Vector3 a, float s) { return a * s; })
+      .MetaMethod("__mul", [](float s, Vector3 a) { return a * s; })
+      .MetaMethod("__div", [](Vector3 a, float s) { return a / s; });
+  vector3.Binding().toText = [](const void* value) {
+    const auto& v = *static_cast<const Vector3*>(value);
+    return VectorText({v.x, v.y, v.z});
+  };
+
+  auto quaternion = registry.Value<Quaternion>("Engine.Quaternion");
+  quaternion.Constructor<>()
+      .Constructor<float, float, float, float>()
+      .Field("x", &Quaternion::x)
+      .Field("y", &Quaternion::y)
+      .Field("z", &Quaternion::z)
+      .Field("w", &Quaternion::w)
+      .Property("eulerAngles", &Quaternion::EulerAngles)
+      .Property("normalized", &Quaternion::Normalized)
+      .Method("Inverse", &Quaternion::Inverse)
+      .Static("Euler", Select<Quaternion(float, float, float)>(&Quaternion::Euler))
+      .Static("Euler", Select<Quaternion(Vector3)>(&Quaternion::Euler))
+      .Static("AngleAxis", &Quaternion::AngleAxis)
+      .Static("Angle", &Quaternion::Angle)
+      .Static("Dot", &Quaternion::Dot)
+      .StaticProperty("identity", &Quaternion::Identity)
+      .MetaMethod("__mul", [](Quaternion a, Quaternion b) { return a * b; })
+      .MetaMethod("__mul", [](Quaternion a, Vector3 v) { return a * v; });
+  quaternion.Binding().toText = [](const void* value) {
+    const auto& q = *static_cast<const Quaternion*>(value);
+    return VectorText({q.x, q.y, q.z, q.w});
+  };
+}
+
+void RegisterObjects(Registry& registry) {
+  registry.Class<Object>("Engine.Object").Property("InstanceId", &Object::InstanceId);
+
+  registry.Class<Component>("Engine.Component")
+      .Base<Object>()
+      .Property("Enabled", &Component::Enabled, &Component::SetEnabled)
+      .Property("IsActiveAndEnabled", &Component::IsActiveAndEnabled)
+      .Property("SceneObject", &Component::GetSceneObject)
+      .Property("Transform", [](const Component& component) -> Transform& { return component.GetTransform(); })
+      .Property("Name", [](const Component& component) { return component.Name(); })
+      .Method("GetComponent", [](const Component& component, ComponentType type) { return component.GetComponent(*type.type); });
+
+  registry.Class<SceneObject>("Engine.SceneObject")
+      .Base<Object>()
+      .Constructor([](std::optional<std::string> name, SceneObject* parent) {
+        return SceneObject::Create(name.value_or("New Object"), parent);
+      })
+      .Property("Name", [](const SceneObject& object) { return object.Name(); },
+                [](SceneObject& object, std::string name) { object.SetName(std::move(name)); })
+      .Property("ActiveSelf", &SceneObject::ActiveSelf)
+      .Property("ActiveInHierarchy", &SceneObject::ActiveInHierarchy)
+      .Method("SetActive", &SceneObject::SetActive)
+      .Property("Layer", &SceneObject::Layer, &SceneObject::SetLayer)
+      .Property("SurvivesSceneChange", &SceneObject::SurvivesSceneChange, &SceneObject::SetSurvivesSceneChange)
+      .Property("Scene", &SceneObject::GetScene)
+      .Property("Transform", [](const SceneObject& object) -> Transform& { return object.GetTransform(); })
+      .Property("Parent", &SceneObject::Parent)
+      .Property("ChildCount", &SceneObject::ChildCount)
+      .Method("GetChild", &SceneObject::GetChild)
+      .Method("Find", &SceneObject::Find)
+      .Method("AddComponent", [](SceneObject& object, ComponentType type) { return object.AddComponent(*type.type); })
+      .Method("GetComponent", [](const SceneObject& object, ComponentType type) { return object.GetComponent(*type.type); })
+      .Method("GetComponents",
+              [](const SceneObject& object, ComponentType type) { return object.GetComponents(*type.type); })
+      .Method("GetComponentInChildren",
+              [](const SceneObject& object, ComponentType type, std::optional<bool> includeInactive) {
+                return object.GetComponentInChildren(*type.type, includeInactive.value_or(false));
+              })
+      .Method("Components", &SceneObject::Components);
+
+  registry.Class<Transform>("Engine.Transform")
+      .Base<Component>()
+      .Property("LocalPosition", &Transform::LocalPosition, &Transform::SetLocalPosition)
+      .Property("LocalRotation", &Transform::LocalRotation, &Transform::SetLocalRotation)
+      .Property("LocalEulerAngles", &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles)
+      .Property("LocalScale", &Transform::LocalScale, &Transform::SetLocalScale)
+      .Property("Position", &Transform::Position, &Transform::SetPosition)
+      .Property("Rotation", &Transform::Rotation, &Transform::SetRotation)
+      .Property("EulerAngles", &Transform::EulerAngles, &Transform::SetEulerAngles)
+      .Property("LossyScale", &Transform::LossyScale)
+      .Property("Parent", &Transform::Parent)
+      .Property("ChildCount", &Transform::ChildCount)
+      .Property("SiblingIndex", &Transform::GetSiblingIndex, &Transform::SetSiblingIndex)
+      .Method("SetParent", [](Transform& transform, Transform* parent, std::optional<bool> worldPositionStays) {
+        transform.SetParent(parent, worldPositionStays.value_or(true));
+      })
+      .Method("GetChild", &Transform::GetChild)
+      .Method("Find", &Transform::Find)
+      .Method("Root", &Transform::Root)
+      .Method("IsChildOf", &Transform::IsChildOf)
+      .Method("TransformPoint", &Transform::TransformPoint)
+      .Method("InverseTransformPoint", &Transform::InverseTransformPoint)
+      .Method("TransformDirection", &Transform::TransformDirection)
+      .Method("SetAsFirstSibling", &Transform::SetAsFirstSibling)
+      .Method("SetAsLastSibling", &Transform::SetAsLastSibling);
+
+  registry.Class<Scene>("Engine.Scene")
+      .Base<Object>()
+      .Property("Name", [](const Scene& scene) { return scene.Name(); })
+      .Property("IsLoaded", &Scene::IsLoaded)
+      .Property("RootCount", &Scene::RootCount)
+      .Method("RootObjects", &Scene::RootObjects);
+
+  registry.Namespace("Engine").Static("Destroy", [](Object* object) { engine::Destroy(object); });
+}
+
+void RegisterServices(Registry& registry) {
+  registry.Class<AsyncOperation>("Engine.AsyncOperation")
+      .Property("Description", [](const AsyncOperation& operation) { return operation.Description(); })
+      .Property("IsDone", &AsyncOperation::IsDone)
+      .Property("Succeeded", &AsyncOperation::Succeeded)
+      .Property("Error", [](const AsyncOperation& operation) { return operation.Error(); })
+      .Property("Progress", &AsyncOperation::Progress)
+      .Property("Priority", &AsyncOperation::Priority, &AsyncOperation::SetPriority)
+      .Method("OnCompleted", &AsyncOperation::OnCompleted);
+
+  registry.Enum<LoadSceneMode>("Engine.LoadSceneMode")
+      .Value("Single", LoadSceneMode::Single)
+      .Value("Additive", LoadSceneMode::Additive);
+
+  registry.Class<SceneManager>("Engine.SceneManager")
+      .Static("LoadScene",
+              [](std::string name, std::optional<LoadSceneMode> mode, std::optional<int> priority) {
+                return SceneManager::LoadScene(std::move(name), mode.value_or(LoadSceneMode::Single), priority.value_or(0));
+              })
+      .Static("UnloadScene", [](std::string name, std::optional<int> priority) {
+        return SceneManager::UnloadScene(std::move(name), priority.value_or(0));
+      })
+      .Static("IsRegistered", &SceneManager::IsRegistered)
+      .Static("GetActiveScene", &SceneManager::GetActiveScene)
+      .Static("SetActiveScene", &SceneManager::SetActiveScene)
+      .Static("GetSceneByName", &SceneManager::GetSceneByName)
+      .Static("LoadedScenes", &SceneManager::LoadedScenes)
+      .StaticProperty("SceneCount", &SceneManager::SceneCount);
+
+  registry.Class<App>("Engine.App")
+      .Static("Frame", &App::Frame)
+      .Static("Quit", &App::Quit)
+      .Static("OpenURL", &App::OpenURL)
+      .StaticProperty("InFrame", &App::InFrame)
+      .StaticProperty("IsQuitRequested", &App::IsQuitRequested)
+      .StaticProperty("FrameCount", &App::FrameCount)
+      .StaticProperty("DeltaTime", &App::DeltaTime)
+      .StaticProperty("UnscaledDeltaTime", &App::UnscaledDeltaTime)
+      .StaticProperty("TimeScale", &App::TimeScale, &App::SetTimeScale)
+      .StaticProperty("Time", &App::Time)
+      .StaticProperty("UnscaledTime", &App::UnscaledTime)
+      .StaticProperty("RealtimeSinceStartup", &App::RealtimeSinceStartup)
+      .StaticProperty("PlatformName", &App::PlatformName);
+}
+
+}  // namespace
+
+void RegisterEngineBindings(Registry& registry) {
+  RegisterValues(registry);
+  RegisterObjects(registry);
+  RegisterServices(registry);
+}
+
+}  // namespace engine::lua
