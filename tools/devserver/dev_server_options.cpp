@@ -1,0 +1,131 @@
+#include "devserver/dev_server_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace devserver {
+
+const char* const kDevServerUsage = R"(usage: ravelmoor-devserver [OPTIONS]
+The game server side of the reconnecting encrypted stream, on loopback only, for development and
+tests. Prints "listening on port N" once it accepts connections; stops on SIGINT or SIGTERM or
+after --max-seconds, then prints one line per session.
+
+  --port N            port on 127.0.0.1 and ::1 (default 0: the system chooses)
+  --ipv4-only         listen on 127.0.0.1 only
+  --ipv6-only         listen on ::1 only
+  --handler NAME      application behind the stream: echo (default) or sink
+  --max-seconds S     stop after S seconds (default: run until stopped)
+  --report FILE       write a JSON report of every session when stopping
+  --verbose           write connection and handshake events to stderr
+  --help              this text
+
+faults, for tests:
+  --refuse N          close the first N connections as soon as they are accepted
+  --drop-after K      close each connection once it has carried K stream bytes
+  --cuts N            close connections at N random points of the stream...
+  --cut-span BYTES    ...spread over its first BYTES bytes, both directions counted together
+  --seed N            seed of the random cut points (default 1)
+  --reuse-status S    answer session resumptions with status S instead of 200
+  --reuse-extra N     claim N more received bytes in resumption answers than arrived
+  --split-answer      send each handshake answer in two writes, 30 ms apart
+  --append-data TEXT  send TEXT as stream data in the same write as a new-session answer
+)";
+
+namespace {
+
+template <typename T>
+T ParseNumber(const std::string& option, const std::string& text, T max = std::numeric_limits<T>::max()) {
+  T value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || text[0] == '-' || ec != std::errc() || end != text.data() + text.size() || value > max) {
+    throw UsageError(option + " needs a whole number up to " + std::to_string(max) + ", got \"" + text + "\"");
+  }
+  return value;
+}
+
+double ParseSeconds(const std::string& option, const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value <= 0) {
+    throw UsageError(option + " needs a positive number of seconds, got \"" + text + "\"");
+  }
+  return value;
+}
+
+}  // namespace
+
+DevServerOptions ParseDevServerArguments(const std::vector<std::string>& args) {
+  DevServerOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
+      return args[++i];
+    };
+    if (option == "--port") {
+      options.port = ParseNumber<std::uint16_t>(option, value());
+    } else if (option == "--ipv4-only") {
+      options.ipv6 = false;
+    } else if (option == "--ipv6-only") {
+      options.ipv4 = false;
+    } else if (option == "--handler") {
+      options.handler = value();
+    } else if (option == "--max-seconds") {
+      options.maxSeconds = ParseSeconds(option, value());
+    } else if (option == "--report") {
+      options.reportPath = value();
+    } else if (option == "--verbose") {
+      options.verbose = true;
+    } else if (option == "--refuse") {
+      options.refuse = ParseNumber<std::uint32_t>(option, value());
+    } else if (option == "--drop-after") {
+      options.dropAfter = ParseNumber<std::uint64_t>(option, value());
+    } else if (option == "--cuts") {
+      options.cuts = ParseNumber<std::uint32_t>(option, value(), 100000);
+    } else if (option == "--cut-span") {
+      options.cutSpan = ParseNumber<std::uint64_t>(option, value());
+    } else if (option == "--seed") {
+      options.seed = ParseNumber<std::uint32_t>(option, value());
+    } else if (option == "--reuse-status") {
+      options.reuseStatus = ParseNumber<std::uint32_t>(option, value(), 999);
+    } else if (option == "--reuse-extra") {
+      options.reuseExtra = ParseNumber<std::uint64_t>(option, value(), std::numeric_limits<std::int64_t>::max());
+    } else if (option == "--split-answer") {
+      options.splitAnswer = true;
+    } else if (option == "--append-data") {
+      options.appendData = value();
+    } else {
+      throw UsageError("unknown option \"" + option + "\"");
+    }
+  }
+  if (!options.ipv4 && !options.ipv6) throw UsageError("--ipv4-only and --ipv6-only exclude each other");
+  if (options.cuts > 0 && options.cutSpan < options.cuts * DevServerOptions::kMinCutGap) {
+    throw UsageError("--cut-span must be at least " + std::to_string(DevServerOptions::kMinCutGap) +
+                     " bytes per cut");
+  }
+  return options;
+}
+
+std::vector<std::string> ToArguments(const DevServerOptions& options) {
+  std::vector<std::string> args{"--port", std::to_string(options.port), "--handler", options.handler};
+  if (!options.ipv4) args.push_back("--ipv6-only");
+  if (!options.ipv6) args.push_back("--ipv4-only");
+  if (options.maxSeconds > 0) args.insert(args.end(), {"--max-seconds", std::to_string(options.maxSeconds)});
+  if (!options.reportPath.empty()) args.insert(args.end(), {"--report", options.reportPath});
+  if (options.verbose) args.push_back("--verbose");
+  if (options.refuse > 0) args.insert(args.end(), {"--refuse", std::to_string(options.refuse)});
+  if (options.dropAfter > 0) args.insert(args.end(), {"--drop-after", std::to_string(options.dropAfter)});
+  if (options.cuts > 0) {
+    args.insert(args.end(), {"--cuts", std::to_string(options.cuts), "--cut-span", std::to_string(options.cutSpan)});
+  }
+  args.insert(args.end(), {"--seed", std::to_string(options.seed)});
+  if (options.reuseStatus) args.insert(args.end(), {"--reuse-status", std::to_string(*options.reuseStatus)});
+  if (options.reuseExtra > 0) args.insert(args.end(), {"--reuse-extra", std::to_string(options.reuseExtra)});
+  if (options.splitAnswer) args.push_back("--split-answer");
+  if (!options.appendData.empty()) args.insert(args.end(), {"--append-data", options.appendData});
+  return args;
+}
+
+}  // namespace devserver
