@@ -50,6 +50,10 @@ ClientOptions ParseClientOptions(std::span<const std::string> args) {
       options.fast = true;
     } else if (arg == "--verbose") {
       options.verbose = true;
+    } else if (arg == "--bundle" || arg == "--persistent") {
+      const std::string& folder = value();
+      if (folder.empty()) throw UsageError(arg + " needs a folder");
+      (arg == "--bundle" ? options.bundle : options.persistent) = folder;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else {
@@ -60,12 +64,15 @@ ClientOptions ParseClientOptions(std::span<const std::string> args) {
 }
 
 const char* ClientUsage() {
-  return "usage: ravelmoor [--frames N | --seconds S] [--fps F] [--fast] [--verbose]\n"
-         "  --frames N    run exactly N frames\n"
-         "  --seconds S   run S seconds of game time (default 3)\n"
-         "  --fps F       frames per second (default 30)\n"
-         "  --fast        run frames back to back instead of in real time\n"
-         "  --verbose     show Debug log lines\n";
+  return "usage: ravelmoor [--bundle DIR] [--persistent DIR] [--frames N | --seconds S] [--fps F] [--fast]\n"
+         "                 [--verbose]\n"
+         "  --bundle DIR      the application bundle (default: ../bundle beside the executable's folder)\n"
+         "  --persistent DIR  per-user data (default: $XDG_DATA_HOME/ravelmoor or ~/.local/share/ravelmoor)\n"
+         "  --frames N        run exactly N frames\n"
+         "  --seconds S       run S seconds of game time (default 3)\n"
+         "  --fps F           frames per second (default 30)\n"
+         "  --fast            run frames back to back instead of in real time\n"
+         "  --verbose         show Debug log lines\n";
 }
 
 }  // namespace client

@@ -21,6 +21,8 @@ struct ClientOptions {
   bool fast = false;                   // --fast: no real-time pacing between frames
   bool verbose = false;                // --verbose: show Debug log lines
   bool help = false;
+  std::string bundle;      // --bundle DIR: the application bundle (default: beside the executable)
+  std::string persistent;  // --persistent DIR: per-user data (default: the engine's folder)
 
   // Number of frames the run will take.
   std::int64_t FrameCount() const;

@@ -9,8 +9,10 @@
 #include "app/log.h"
 #include "app/routine_runner.h"
 #include "app/update_manager.h"
+#include "client/language_file.h"
 #include "client/launch_scene.h"
 #include "client/stop_signal.h"
+#include "package/package_loader.h"
 #include "platform/engine/app.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene_manager.h"
@@ -36,15 +38,32 @@ engine::Routine Heartbeat(std::int64_t& ticks) {
   }
 }
 
+// What every launch reads from the content; a failure ends the run.
+void ReadLaunchContent(ClientSummary& summary) {
+  try {
+    const LanguageFile language = ReadLanguageFile(kDemoLanguage);
+    summary.languageFile = language.path;
+    summary.languageTexts = language.texts.size();
+    ++summary.languageReads;
+    Log::Info("Language file", language.path, "read:", language.texts.size(), "texts");
+  } catch (const std::exception& e) {
+    if (summary.bootError.empty()) summary.bootError = e.what();
+    Log::Error("Launch failed:", e.what());
+    engine::App::Quit();
+  }
+}
+
 }  // namespace
 
 bool ClientSummary::Healthy() const {
-  return launchLoads >= 1 && (restarts == 0 || restartFinished) && quitNotified && hubCalls == frames;
+  return launchLoads >= 1 && (restarts == 0 || restartFinished) && quitNotified && hubCalls == frames &&
+         bootError.empty() && languageReads == launchLoads;
 }
 
 ClientSummary RunClient(const ClientOptions& options) {
   if (options.verbose) Log::Threhold = Halvern::LogLevel::Debug;
   ClientSummary summary;
+  summary.bundle = SetupBundle(options.bundle.empty() ? DefaultBundlePath() : options.bundle, options.persistent);
   summary.fps = options.fps;
   summary.paced = !options.fast;
   const std::int64_t frameCount = options.FrameCount();
@@ -55,13 +74,15 @@ ClientSummary RunClient(const ClientOptions& options) {
   RegisterLaunchScene([&summary] {
     ++summary.launchLoads;
     Log::Info("Launch scene loaded, load", summary.launchLoads);
+    ReadLaunchContent(summary);
   });
 
   Halvern::GameApp* app = Halvern::GameApp::Instance();
   app->LaunchSceneReference = kLaunchScene;
   app->OnRestart.Add([&summary] {
     ++summary.restarts;
-    Log::Info("Restart: reloading the launch scene");
+    Log::Info("Restart: closing the packages, reloading the launch scene");
+    Halvern::PackageLoader::Reset();
   });
   app->OnQuit.Add([&summary] {
     summary.quitNotified = true;
@@ -105,6 +126,17 @@ void PrintSummary(const ClientSummary& s, std::ostream& out) {
       << "  launch scene loads   " << s.launchLoads << " (restarts begun " << s.restarts << ", "
       << (s.restarts == 0 ? "none" : s.restartFinished ? "finished" : "NOT finished") << ")\n"
       << "  quit notified        " << (s.quitNotified ? "yes" : "NO") << "\n"
+      << "  bundle               " << s.bundle.bundlePath << ": content " << s.bundle.contentVersion
+      << " for application " << s.bundle.appVersion << ", " << s.bundle.packageCount << " packages in the manifest\n"
+      << "  persistent data      " << s.bundle.persistentPath << "\n"
+      << "  language file        "
+      << (s.languageReads == 0 ? std::string("not read")
+                               : s.languageFile + ": " + std::to_string(s.languageTexts) + " texts, read by " +
+                                     std::to_string(s.languageReads) + " of " + std::to_string(s.launchLoads) +
+                                     " launches")
+      << "\n";
+  if (!s.bootError.empty()) out << "  boot error           " << s.bootError << "\n";
+  out
       << "  status               "
       << (s.stopSignal != 0 ? "stopped by signal " + std::to_string(s.stopSignal)
                             : s.Healthy() ? std::string("ok") : std::string("FAILED"))

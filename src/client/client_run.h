@@ -1,10 +1,14 @@
-// The client run: boots the application services on the headless engine, loads the launch
-// scene, runs the frames the options ask for (restarting once halfway), quits and reports.
+// The client run: points the client at its bundle, boots the application services on the
+// headless engine, loads the launch scene (each launch reads the language file through the
+// package store), runs the frames the options ask for (restarting once halfway), quits and
+// reports.
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 
+#include "client/bundle_setup.h"
 #include "client/client_options.h"
 
 namespace client {
@@ -22,11 +26,17 @@ struct ClientSummary {
   bool restartFinished = false;     // the last restart reloaded the launch scene
   bool quitNotified = false;        // OnQuit was raised
   int stopSignal = 0;               // SIGINT/SIGTERM that stopped the run early, or 0
+  BundleSetup bundle;
+  std::string languageFile;         // logical path of the language file
+  std::size_t languageTexts = 0;    // texts in it
+  int languageReads = 0;            // launches that read it
+  std::string bootError;            // the first failed launch step, or empty
 
   // The boot and every restart that was begun completed.
   bool Healthy() const;
 };
 
+// Throws BootError (and the file errors of SetupBundle) when the bundle cannot be used.
 ClientSummary RunClient(const ClientOptions& options);
 
 void PrintSummary(const ClientSummary& summary, std::ostream& out);

@@ -5,7 +5,7 @@
 
 namespace client {
 
-inline constexpr const char* kLaunchScene = "Launch";
+inline constexpr const char* kLaunchScene = "LaunchScene";
 
 // Registers the launch scene; onBuilt runs each time the scene is built.
 void RegisterLaunchScene(std::function<void()> onBuilt);

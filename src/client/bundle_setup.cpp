@@ -1,0 +1,78 @@
+#include "client/bundle_setup.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/log.h"
+#include "client/boot_error.h"
+#include "core/files.h"
+#include "core/settings.h"
+#include "package/package_config.h"
+#include "package/package_loader.h"
+#include "package/package_manifest.h"
+#include "platform/engine/paths.h"
+
+namespace client {
+namespace {
+
+namespace fs = std::filesystem;
+using Halvern::PackageConfig;
+using Halvern::PackageLoader;
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+std::string DefaultBundlePath() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "bundle";
+  return (exe.parent_path().parent_path() / "bundle").string();
+}
+
+BundleSetup SetupBundle(const std::string& bundlePath, const std::string& persistentPath) {
+  std::error_code ec;
+  if (!fs::is_directory(bundlePath, ec)) {
+    throw BootError("bundle folder \"" + bundlePath + "\" not found (build it with ./dev build, or pass --bundle DIR)");
+  }
+  engine::Paths::SetBundlePath(bundlePath);
+  engine::Paths::SetPersistentDataPath(persistentPath);
+
+  const std::string settingsFile = core::PathJoin(engine::Paths::BundlePath(), "settings.json");
+  if (!IsFile(settingsFile)) throw BootError("bundle \"" + bundlePath + "\" has no settings.json");
+  core::Settings& settings = core::Settings::Global();
+  settings.Clear();  // the bundle's settings are the only ones
+  settings.Load(settingsFile);
+  if (settings.GetOr("hash_salt", "").empty()) {
+    throw BootError(settingsFile + " sets no hash_salt: the bundle's packages cannot be found without it");
+  }
+  PackageConfig::ApplySettings(settings, kUpdateUrlEnd);
+
+  const std::string manifestFile = core::PathJoin(engine::Paths::BundlePath(), PackageConfig::PackageManifest);
+  if (!IsFile(manifestFile)) throw BootError("bundle \"" + bundlePath + "\" has no " + PackageConfig::PackageManifest);
+  const auto manifest = Halvern::PackageManifest::Load(manifestFile);
+  if (manifest->AppVersion != PackageConfig::AppVersion) {
+    throw BootError(manifestFile + " was built for application version " + manifest->AppVersion +
+                    ", this client is " + PackageConfig::AppVersion);
+  }
+
+  PackageConfig::EnablePackageMode = false;
+  PackageConfig::Version = manifest->Version;
+  PackageLoader::SetPackageRoot({});  // fixed again, below the bundle, at the next read
+  PackageLoader::PackageManifest = manifest;
+  Halvern::Log::Info("Bundle", engine::Paths::BundlePath(), "content", manifest->Version, "with",
+                     manifest->PackageHash.Count(), "packages; persistent data in", engine::Paths::PersistentDataPath());
+
+  BundleSetup setup;
+  setup.bundlePath = engine::Paths::BundlePath();
+  setup.persistentPath = engine::Paths::PersistentDataPath();
+  setup.appVersion = manifest->AppVersion;
+  setup.contentVersion = manifest->Version;
+  setup.packageCount = manifest->PackageHash.Count();
+  return setup;
+}
+
+}  // namespace client

@@ -1,0 +1,36 @@
+// Points the client at its application bundle once per process: the engine's bundle and
+// persistent folders, the bundle's build settings ("settings.json", replacing whatever
+// core::Settings::Global() held),
+// the package configuration, and the bundle's manifest, against which every package is verified
+// when it is first opened.
+//
+// The packages are read in place from the bundle (package mode off): the client neither copies
+// them to persistent storage nor updates them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace client {
+
+// Channel folder of the content server that the package configuration's update address names.
+inline constexpr const char* kUpdateUrlEnd = "PellaniHW";
+
+struct BundleSetup {
+  std::string bundlePath;
+  std::string persistentPath;
+  std::string appVersion;      // the application version the content was built for
+  std::string contentVersion;  // the manifest's content version
+  std::size_t packageCount = 0;  // packages listed in the manifest
+};
+
+// The bundle beside the executable's folder ("<bin>/../bundle"), where the build puts it.
+std::string DefaultBundlePath();
+
+// An empty persistent path keeps the engine's default. Throws BootError for a missing bundle
+// folder, settings file or manifest, a settings file without "hash_salt", or a manifest built for
+// another application version; core::IoError and core::FormatError for unreadable or malformed
+// files (their messages name the file).
+BundleSetup SetupBundle(const std::string& bundlePath, const std::string& persistentPath);
+
+}  // namespace client

@@ -1,0 +1,33 @@
+// Small application bundles for the client tests, built by the real package builder: settings.json
+// with a salt, Packages.manifest and the packages. Temporary folders come from the package tests.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "core/files.h"
+#include "core/settings.h"
+#include "package/package_builder.h"
+#include "package/package_config.h"
+#include "package_test_support.h"
+
+namespace clienttest {
+
+using packagetest::TempDir;
+
+inline constexpr const char* kSalt = "Zp4Lq9Wv2Xc7Rt1Bn6Mk";
+
+// Builds a bundle of the given logical files (content version 1.2.3) into dir, created.
+inline void BuildBundle(const std::filesystem::path& dir, const std::map<std::string, std::string>& files) {
+  ::unsetenv("RAVELMOOR_HASH_SALT");
+  core::Settings::Global().Set("hash_salt", kSalt);
+  Halvern::PackageSources sources;
+  for (const auto& [path, text] : files) sources.AddBytes(path, core::ToBytes(text));
+  Halvern::PackageBuilder::Build(sources, dir, {Halvern::PackageConfig::AppVersion, "1.2.3", ""});
+  core::WriteFileAtomic(dir / "settings.json",
+                        std::string(R"({"hash_salt": ")") + kSalt + R"(", "api_url": "https://127.0.0.1:1"})");
+}
+
+}  // namespace clienttest
