@@ -1,5 +1,6 @@
 #include "network/handshake_packet.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "network/byte_order.h"
@@ -9,8 +10,9 @@ namespace Halvern {
 core::Bytes HandshakePacket::Frame(std::string_view body) {
   if (body.size() > kMaxBodySize) throw std::length_error("HandshakePacket: body longer than 65535 bytes");
   const auto header = ToBigEndian(static_cast<std::uint16_t>(body.size()));
-  core::Bytes packet(header.begin(), header.end());
-  packet.insert(packet.end(), body.begin(), body.end());
+  core::Bytes packet(kHeaderSize + body.size());
+  std::copy(header.begin(), header.end(), packet.begin());
+  std::copy(body.begin(), body.end(), packet.begin() + kHeaderSize);
   return packet;
 }
 
