@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include <lua.hpp>
+#include "platform/lua/lua_api.h"
 
 #include "core/errors.h"
 #include "core/files.h"

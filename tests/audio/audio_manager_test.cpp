@@ -1,10 +1,6 @@
-// The manager is a process-wide singleton: the binary creates one, never resets the engine, and
-// every test puts the manager back into a known state first.
 #include "audio/audio_manager.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,88 +16,24 @@
 #include "platform/engine/console.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/scene_object.h"
+#include "shared_manager.h"
 
 namespace Halvern {
 namespace {
 
-struct Clips {
-  std::shared_ptr<engine::AudioClip> scene = std::make_shared<engine::AudioClip>("scene_theme", 30.0f);
-  std::shared_ptr<engine::AudioClip> main = std::make_shared<engine::AudioClip>("main_theme", 120.0f);
-  std::shared_ptr<engine::AudioClip> boss = std::make_shared<engine::AudioClip>("boss_theme", 90.0f);
-  std::shared_ptr<engine::AudioClip> rainbow = std::make_shared<engine::AudioClip>("rainbow_theme", 60.0f);
-  std::shared_ptr<engine::AudioClip> click = std::make_shared<engine::AudioClip>("click", 0.2f);
-};
-
-// What the manager looked like while it woke: before and after the frame in which its tracks
-// arrived, and what it wrote to the console.
-struct AwakeRecord {
-  std::shared_ptr<engine::AudioClip> bgmBeforeLoad;
-  bool playingBeforeLoad = false;
-  std::shared_ptr<engine::AudioClip> playerClipAfterLoad;
-  bool playingAfterLoad = false;
-  std::vector<engine::ConsoleLine> console;
-};
-
 class AudioManagerTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (manager_ != nullptr) return;
-    persistent_ = std::filesystem::temp_directory_path() / ("rm-audio-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(persistent_);
-    engine::Paths::SetPersistentDataPath(persistent_.string());
-    engine::AssetStore::Add("Audio/Main", clips_.main);
-    engine::AssetStore::Add("Audio/Boss", clips_.boss);
+  void SetUp() override { testing::ResetShared(); }
 
-    // As a scene places it: the music player with the scene's clip, then the manager, whose
-    // rainbow reference names a track that does not exist.
-    engine::ConsoleCapture console;
-    engine::SceneObject* effects = engine::SceneObject::Create("Effects");
-    engine::SceneObject* object = engine::SceneObject::Create("Audio");
-    object->SetActive(false);
-    auto* player = object->AddComponent<engine::AudioSource>();
-    player->SetClip(clips_.scene);
-    player->SetLoop(true);
-    manager_ = object->AddComponent<AudioManager>();
-    manager_->bgmAssetRef.key = "Audio/Main";
-    manager_->bossBgmAssetRef.key = "Audio/Boss";
-    manager_->rainbowBgmAssetRef.key = "Audio/NoSuchTrack";
-    manager_->soundAudioSource = effects->AddComponent<engine::AudioSource>();
-    object->SetActive(true);
-
-    awake_.bgmBeforeLoad = manager_->bgm;
-    awake_.playingBeforeLoad = player->IsPlaying();
-    engine::App::Frame(0.016f);
-    awake_.playerClipAfterLoad = player->Clip();
-    awake_.playingAfterLoad = player->IsPlaying();
-    awake_.console = console.Lines();
-  }
-
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    std::filesystem::remove_all(persistent_, ec);
-  }
-
-  void SetUp() override {
-    std::filesystem::remove_all(persistent_ / AudioSettings::kFolder);
-    manager_->rainbowBgm = clips_.rainbow;
-    manager_->SetIsBgmOn(true);
-    manager_->SetIsSoundOn(true);
-    Player().SetClip(clips_.main);
-    Player().Play();
-    Player().ClearPlayLog();
-    Effects().ClearPlayLog();
-  }
-
-  static engine::AudioSource& Player() { return *manager_->bgmAudioSource; }
-  static engine::AudioSource& Effects() { return *manager_->soundAudioSource; }
+  engine::AudioSource& Player() const { return *manager_->bgmAudioSource; }
+  engine::AudioSource& Effects() const { return *manager_->soundAudioSource; }
   static void WriteSettings(const std::string& chunk) {
     core::WriteFileAtomic(AudioSettings::FilePath(), chunk);
   }
 
-  static inline AudioManager* manager_ = nullptr;
-  static inline Clips clips_;
-  static inline AwakeRecord awake_;
-  static inline std::filesystem::path persistent_;
+  AudioManager* const manager_ = testing::Shared().manager;
+  const testing::Clips& clips_ = testing::Shared().clips;
+  const testing::AwakeRecord& awake_ = testing::Shared().awake;
   engine::ConsoleCapture console_;
 };
 

@@ -8,11 +8,12 @@
 //
 // A key names an asset by its own key or by a label it carries. Load<T>(key) delivers the first
 // asset of type T that the key names; LoadAll<T>(key) every one of them, in catalog order.
-// Requests complete on the next frame, in its routine phase, never inside the call, and are
-// carried out on the main thread. Each asset is loaded once and then kept: the same key always
-// yields the same object, so assets can be compared by identity. A failure (unknown key, an
-// unreadable catalog or file, a record its loader rejects) fails the operation with an error
-// text and leaves nothing cached, so a later request tries again.
+// Requests complete on the next frame, in its routine phase, never inside the call (LoadNow is
+// the synchronous exception), and are carried out on the main thread. Each asset is loaded
+// once and then kept: the same key always yields the same object, so assets can be compared by
+// identity. A failure (unknown key, an unreadable catalog or file, a record its loader rejects)
+// fails the operation with an error text and leaves nothing cached, so a later request tries
+// again.
 //
 // Files are read by the loader registered for their type: "AudioClip" is built in, other kinds
 // (object templates from template files) register theirs. Main thread only.
@@ -111,6 +112,15 @@ class AssetStore {
     auto op = std::make_shared<AssetsLoad<T>>(std::move(key));
     if (each) op->each_ = [each = std::move(each)](const std::shared_ptr<Asset>& a) { each(std::static_pointer_cast<T>(a)); };
     Start(op);
+    return op;
+  }
+
+  // Loads at once, inside the call: for content that is read synchronously anyway, such as the
+  // asset fields of a scene file being built. The operation is returned already finished.
+  template <typename T>
+  static std::shared_ptr<AssetLoad<T>> LoadNow(std::string key) {
+    auto op = std::make_shared<AssetLoad<T>>(std::move(key));
+    Resolve(*op);
     return op;
   }
 

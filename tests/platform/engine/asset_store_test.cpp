@@ -80,6 +80,10 @@ TEST_F(AssetStoreTest, LoadCompletesOnTheNextFrameAndKeepsIdentity) {
   App::Frame(0.016f);
   EXPECT_EQ(again->Result(), clip);
 
+  auto now = AssetStore::LoadNow<AudioClip>("Audio/Theme");  // finished inside the call
+  EXPECT_TRUE(now->IsDone());
+  EXPECT_EQ(now->Result(), clip);
+
   auto click = AssetStore::Load<AudioClip>("Audio/Click");
   App::Frame(0.016f);
   ASSERT_TRUE(click->Succeeded()) << click->Error();
