@@ -1,5 +1,9 @@
 #include "platform/lua/builtin_modules.h"
 
+#include "platform/lua/sproto_module.h"
+#include "platform/lua/word_filter.h"
+#include "platform/lua/xxtea.h"
+
 // LPeg and lua-cjson are C libraries calling the C API, which the C++ build of Lua exports
 // with C linkage; their own entry points have C linkage too.
 extern "C" {
@@ -11,8 +15,8 @@ namespace engine::lua {
 
 const std::vector<BuiltinModule>& BuiltinModules() {
   static const std::vector<BuiltinModule> modules = {
-      {"lpeg", luaopen_lpeg},
-      {"json", luaopen_cjson},
+      {"lpeg", luaopen_lpeg},       {"sproto.core", OpenSprotoCore}, {"json", luaopen_cjson},
+      {"xxtea", OpenXxtea},         {"zorv.util.c", OpenZorvUtil},   {"zorv.wf.c", OpenWordFilter},
   };
   return modules;
 }

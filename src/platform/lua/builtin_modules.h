@@ -16,4 +16,6 @@ struct BuiltinModule {
 
 const std::vector<BuiltinModule>& BuiltinModules();
 
+int OpenZorvUtil(lua_State* L);
+
 }  // namespace engine::lua

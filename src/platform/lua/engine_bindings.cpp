@@ -37,13 +37,10 @@ struct Stack<ComponentType> {
     } else {
       ThrowExpected(L, index, "component type name or class");
     }
-    const engine::TypeInfo* type = engine::TypeRegistry::Find(name);
-    if (type == nullptr) {
-      for (const auto* candidate : engine::TypeRegistry::All()) {
-        if (candidate->Name() == name) type = candidate;
-      }
-    }
-    if (type == nullptr && name == engine::Transform::StaticType().Name()) type = &engine::Transform::StaticType();
+    // Exposed types first (abstract ones included), then those the engine can create by name.
+    const TypeBinding* binding = Registry::Global().FindByName(name);
+    const engine::TypeInfo* type = binding != nullptr ? binding->engineType : nullptr;
+    if (type == nullptr) type = engine::TypeRegistry::Find(name);
     if (type == nullptr) throw ConversionError(index, "unknown component type '" + name + "'");
     return {type};
   }
