@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string_view>
 
 namespace client {
@@ -54,6 +55,12 @@ ClientOptions ParseClientOptions(std::span<const std::string> args) {
       const std::string& folder = value();
       if (folder.empty()) throw UsageError(arg + " needs a folder");
       (arg == "--bundle" ? options.bundle : options.persistent) = folder;
+    } else if (arg == "--server") {
+      try {
+        options.server = ParseServerAddress(value());
+      } catch (const std::invalid_argument& e) {
+        throw UsageError(arg + ": " + e.what());
+      }
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else {
@@ -64,11 +71,12 @@ ClientOptions ParseClientOptions(std::span<const std::string> args) {
 }
 
 const char* ClientUsage() {
-  return "usage: ravelmoor [--bundle DIR] [--persistent DIR] [--frames N | --seconds S] [--fps F] [--fast]\n"
-         "                 [--verbose]\n"
+  return "usage: ravelmoor [--bundle DIR] [--persistent DIR] [--server ADDRESS:PORT]\n"
+         "                 [--frames N | --seconds S] [--fps F] [--fast] [--verbose]\n"
          "  --bundle DIR      the application bundle (default: ../bundle beside the executable's folder)\n"
          "  --persistent DIR  per-user data (default: $XDG_DATA_HOME/ravelmoor or ~/.local/share/ravelmoor)\n"
-         "  --frames N        run exactly N frames\n"
+         "  --server A:P      talk to the game server there (127.0.0.1:4000, [::1]:4000) at every launch\n"
+         "  --frames N        run N frames (more while a launch is still booting)\n"
          "  --seconds S       run S seconds of game time (default 3)\n"
          "  --fps F           frames per second (default 30)\n"
          "  --fast            run frames back to back instead of in real time\n"

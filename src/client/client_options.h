@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "client/server_address.h"
+
 namespace client {
 
 class UsageError : public std::runtime_error {
@@ -15,7 +17,7 @@ class UsageError : public std::runtime_error {
 };
 
 struct ClientOptions {
-  std::optional<std::int64_t> frames;  // --frames N: exactly N frames
+  std::optional<std::int64_t> frames;  // --frames N: N frames, more while a launch still boots
   double seconds = 3.0;                // --seconds S: run for S seconds of game time
   float fps = 30.0f;                   // --fps F: frame rate of the run
   bool fast = false;                   // --fast: no real-time pacing between frames
@@ -23,6 +25,7 @@ struct ClientOptions {
   bool help = false;
   std::string bundle;      // --bundle DIR: the application bundle (default: beside the executable)
   std::string persistent;  // --persistent DIR: per-user data (default: the engine's folder)
+  std::optional<ServerAddress> server;  // --server ADDRESS:PORT: the game server to talk to
 
   // Number of frames the run will take.
   std::int64_t FrameCount() const;

@@ -1,5 +1,6 @@
 #include "client/client_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ostream>
@@ -9,9 +10,9 @@
 #include "app/log.h"
 #include "app/routine_runner.h"
 #include "app/update_manager.h"
-#include "client/language_file.h"
 #include "client/launch_scene.h"
 #include "client/stop_signal.h"
+#include "network/network_manager.h"
 #include "package/package_loader.h"
 #include "platform/engine/app.h"
 #include "platform/engine/routine.h"
@@ -28,6 +29,12 @@ std::string Seconds(double value) {
   return text;
 }
 
+std::string Milliseconds(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
 // The long-lived routine: one log line per second of game time, across restarts.
 engine::Routine Heartbeat(std::int64_t& ticks) {
   while (true) {
@@ -38,26 +45,46 @@ engine::Routine Heartbeat(std::int64_t& ticks) {
   }
 }
 
-// What every launch reads from the content; a failure ends the run.
-void ReadLaunchContent(ClientSummary& summary) {
-  try {
-    const LanguageFile language = ReadLanguageFile(kDemoLanguage);
-    summary.languageFile = language.path;
-    summary.languageTexts = language.texts.size();
-    ++summary.languageReads;
-    Log::Info("Language file", language.path, "read:", language.texts.size(), "texts");
-  } catch (const std::exception& e) {
-    if (summary.bootError.empty()) summary.bootError = e.what();
-    Log::Error("Launch failed:", e.what());
-    engine::App::Quit();
+std::string LanguageLine(const ClientSummary& s) {
+  const auto read = std::count_if(s.launches.begin(), s.launches.end(),
+                                  [](const LaunchRecord& l) { return !l.languageFile.empty(); });
+  if (read == 0) return "not read";
+  const LaunchRecord& first = s.launches.front();
+  return first.languageFile + ": " + std::to_string(first.languageTexts) + " texts, read by " + std::to_string(read) +
+         " of " + std::to_string(s.launches.size()) + " launches";
+}
+
+std::string ServerLine(const ClientSummary& s) {
+  if (!s.server) return "none given (--server ADDRESS:PORT)";
+  int connections = 0, echoed = 0;
+  std::size_t bytes = 0;
+  double slowest = 0;
+  for (const LaunchRecord& launch : s.launches) {
+    if (!launch.echo) continue;
+    connections += launch.echo->connected ? 1 : 0;
+    echoed += launch.echo->echoed;
+    bytes += launch.echo->echoedBytes;
+    slowest = std::max(slowest, launch.echo->maxRoundTripMs);
   }
+  const int perLaunch = static_cast<int>(EchoProbe::Messages(1).size());
+  return s.server->ToString() + ": " + std::to_string(connections) + " connections, " + std::to_string(echoed) +
+         " of " + std::to_string(perLaunch * static_cast<int>(s.launches.size())) +
+         " messages echoed intact over the encrypted stream (" + std::to_string(bytes) + " bytes), slowest round trip " +
+         Milliseconds(slowest) + " ms";
 }
 
 }  // namespace
 
+std::string ClientSummary::BootError() const {
+  for (const LaunchRecord& launch : launches) {
+    if (!launch.error.empty()) return launch.error;
+  }
+  return {};
+}
+
 bool ClientSummary::Healthy() const {
-  return launchLoads >= 1 && (restarts == 0 || restartFinished) && quitNotified && hubCalls == frames &&
-         bootError.empty() && languageReads == launchLoads;
+  const bool booted = std::all_of(launches.begin(), launches.end(), [](const LaunchRecord& l) { return l.finished; });
+  return !launches.empty() && booted && (restarts == 0 || restartFinished) && quitNotified && hubCalls == frames;
 }
 
 ClientSummary RunClient(const ClientOptions& options) {
@@ -66,22 +93,23 @@ ClientSummary RunClient(const ClientOptions& options) {
   summary.bundle = SetupBundle(options.bundle.empty() ? DefaultBundlePath() : options.bundle, options.persistent);
   summary.fps = options.fps;
   summary.paced = !options.fast;
+  summary.server = options.server;
   const std::int64_t frameCount = options.FrameCount();
   // A restart takes two frames; shorter runs skip it.
   const std::int64_t restartFrame = frameCount >= 4 ? frameCount / 2 : 0;
 
   QuitOnStopSignal();
-  RegisterLaunchScene([&summary] {
-    ++summary.launchLoads;
-    Log::Info("Launch scene loaded, load", summary.launchLoads);
-    ReadLaunchContent(summary);
-  });
+  LaunchSettings launch;
+  launch.server = options.server;
+  launch.idleWhileWaiting = options.fast;
+  RegisterLaunchScene(launch, summary.launches);
 
   Halvern::GameApp* app = Halvern::GameApp::Instance();
   app->LaunchSceneReference = kLaunchScene;
   app->OnRestart.Add([&summary] {
     ++summary.restarts;
-    Log::Info("Restart: closing the packages, reloading the launch scene");
+    Log::Info("Restart: closing the connection and the packages, reloading the launch scene");
+    if (auto* network = Halvern::NetworkManager::Instance()) network->Reset();
     Halvern::PackageLoader::Reset();
   });
   app->OnQuit.Add([&summary] {
@@ -89,10 +117,18 @@ ClientSummary RunClient(const ClientOptions& options) {
     Log::Info("Quitting after", engine::App::FrameCount(), "frames");
   });
 
-  Halvern::UpdateManager::Instance()->OnUpdate.Add([&summary, app, restartFrame] {
+  // Restart halfway and quit at the end, each once the current launch has finished booting.
+  Halvern::UpdateManager::Instance()->OnUpdate.Add([&summary, app, restartFrame, frameCount] {
     ++summary.hubCalls;
-    Log::Debug("Frame", engine::App::FrameCount());
-    if (engine::App::FrameCount() == restartFrame) app->Restart();
+    const std::int64_t frame = engine::App::FrameCount();
+    Log::Debug("Frame", frame);
+    const bool booted = !app->IsRestarting() && !summary.launches.empty() && summary.launches.back().finished;
+    if (!booted) return;
+    if (summary.restarts == 0 && restartFrame > 0 && frame >= restartFrame) {
+      app->Restart();
+    } else if (frame >= frameCount) {
+      engine::App::Quit();
+    }
   });
   Halvern::RoutineRunner::Instance()->StartRoutine(Heartbeat(summary.heartbeats));
 
@@ -104,7 +140,6 @@ ClientSummary RunClient(const ClientOptions& options) {
   run.realTime = !options.fast;
   run.frameRate = options.fps;
   run.fixedDeltaTime = 1.0f / options.fps;
-  run.maxFrames = frameCount;
   const auto begin = std::chrono::steady_clock::now();
   summary.frames = engine::App::Run(run);
   summary.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -123,21 +158,16 @@ void PrintSummary(const ClientSummary& s, std::ostream& out) {
       << (s.paced ? "paced at " + Seconds(s.fps) + " fps" : std::string("unpaced")) << ")\n"
       << "  per-frame hub calls  " << s.hubCalls << "\n"
       << "  heartbeat ticks      " << s.heartbeats << "\n"
-      << "  launch scene loads   " << s.launchLoads << " (restarts begun " << s.restarts << ", "
+      << "  launch scene loads   " << s.launches.size() << " (restarts begun " << s.restarts << ", "
       << (s.restarts == 0 ? "none" : s.restartFinished ? "finished" : "NOT finished") << ")\n"
       << "  quit notified        " << (s.quitNotified ? "yes" : "NO") << "\n"
       << "  bundle               " << s.bundle.bundlePath << ": content " << s.bundle.contentVersion
       << " for application " << s.bundle.appVersion << ", " << s.bundle.packageCount << " packages in the manifest\n"
       << "  persistent data      " << s.bundle.persistentPath << "\n"
-      << "  language file        "
-      << (s.languageReads == 0 ? std::string("not read")
-                               : s.languageFile + ": " + std::to_string(s.languageTexts) + " texts, read by " +
-                                     std::to_string(s.languageReads) + " of " + std::to_string(s.launchLoads) +
-                                     " launches")
-      << "\n";
-  if (!s.bootError.empty()) out << "  boot error           " << s.bootError << "\n";
-  out
-      << "  status               "
+      << "  language file        " << LanguageLine(s) << "\n"
+      << "  game server          " << ServerLine(s) << "\n";
+  if (const std::string error = s.BootError(); !error.empty()) out << "  boot error           " << error << "\n";
+  out << "  status               "
       << (s.stopSignal != 0 ? "stopped by signal " + std::to_string(s.stopSignal)
                             : s.Healthy() ? std::string("ok") : std::string("FAILED"))
       << "\n";

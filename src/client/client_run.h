@@ -1,15 +1,20 @@
 // The client run: points the client at its bundle, boots the application services on the
-// headless engine, loads the launch scene (each launch reads the language file through the
-// package store), runs the frames the options ask for (restarting once halfway), quits and
-// reports.
+// headless engine and loads the launch scene, whose LaunchBoot boots each launch (content read
+// through the package store, a conversation with the game server when one is given). It runs
+// the frames the options ask for, restarting once halfway, quits and reports. The restart and
+// the end both wait until the current launch has finished booting (each step is bounded).
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "client/bundle_setup.h"
 #include "client/client_options.h"
+#include "client/launch_boot.h"
+#include "client/server_address.h"
 
 namespace client {
 
@@ -21,18 +26,17 @@ struct ClientSummary {
   bool paced = true;
   std::int64_t hubCalls = 0;        // per-frame hub subscriber calls
   std::int64_t heartbeats = 0;      // ticks of the long-lived routine
-  int launchLoads = 0;              // times the launch scene was built
   int restarts = 0;                 // restarts begun
   bool restartFinished = false;     // the last restart reloaded the launch scene
   bool quitNotified = false;        // OnQuit was raised
   int stopSignal = 0;               // SIGINT/SIGTERM that stopped the run early, or 0
   BundleSetup bundle;
-  std::string languageFile;         // logical path of the language file
-  std::size_t languageTexts = 0;    // texts in it
-  int languageReads = 0;            // launches that read it
-  std::string bootError;            // the first failed launch step, or empty
+  std::optional<ServerAddress> server;
+  std::deque<LaunchRecord> launches;  // one per launch scene load
 
-  // The boot and every restart that was begun completed.
+  // The first failed launch step, or empty.
+  std::string BootError() const;
+  // The boot and every restart that was begun completed, and every launch finished booting.
   bool Healthy() const;
 };
 

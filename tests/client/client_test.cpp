@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "client/client_options.h"
 #include "client/client_run.h"
+#include "client/echo_probe.h"
 #include "client_test_bundle.h"
+#include "core/digest.h"
 #include "core/files.h"
+#include "core/hex.h"
+#include "devserver/dev_server.h"
 #include "platform/engine/console.h"
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -20,9 +24,12 @@ using client::UsageError;
 
 ClientOptions Parse(std::vector<std::string> args) { return ParseClientOptions(args); }
 
+const std::string kDemoBundle = std::string(RM_BINARY_DIR) + "/bundle";
+
 TEST(ClientOptionsTest, ParsesOptionsAndCountsFrames) {
   EXPECT_EQ(Parse({}).FrameCount(), 90);  // 3 s at 30 fps
   EXPECT_FALSE(Parse({}).fast);
+  EXPECT_FALSE(Parse({}).server);
 
   const ClientOptions o = Parse({"--frames", "7", "--fast", "--verbose", "--fps", "60"});
   EXPECT_EQ(o.FrameCount(), 7);
@@ -37,6 +44,9 @@ TEST(ClientOptionsTest, ParsesOptionsAndCountsFrames) {
   const ClientOptions folders = Parse({"--bundle", "b1", "--persistent", "p", "--bundle", "b2"});
   EXPECT_EQ(folders.bundle, "b2");
   EXPECT_EQ(folders.persistent, "p");
+
+  EXPECT_EQ(Parse({"--server", "127.0.0.1:4000"}).server->ToString(), "127.0.0.1:4000");
+  EXPECT_EQ(Parse({"--server", "[::1]:65535"}).server->ToString(), "[::1]:65535");
 }
 
 TEST(ClientOptionsTest, RejectsBadCommandLines) {
@@ -44,43 +54,77 @@ TEST(ClientOptionsTest, RejectsBadCommandLines) {
       {"--frames"},        {"--frames", "0"},    {"--frames", "-3"},   {"--frames", "2x"},
       {"--seconds", "nan"}, {"--seconds", "inf"}, {"--fps", "0"},       {"--fps", ""},
       {"--what"},           {"script.lua"},       {"--bundle"},         {"--persistent", ""},
+      {"--server"},         {"--server", "127.0.0.1"}, {"--server", "127.0.0.1:0"},
+      {"--server", "127.0.0.1:65536"}, {"--server", "127.0.0.1:4x"}, {"--server", "::1:4000"},
+      {"--server", "localhost:4000"},  {"--server", "[::1:4000"},
   };
   for (const auto& args : bad) {
     EXPECT_THROW(ParseClientOptions(args), UsageError) << args[0] << (args.size() > 1 ? " " + args[1] : "");
   }
 }
 
+std::string Sha1Of(const std::vector<core::Bytes>& messages) {
+  core::Bytes all;
+  for (const auto& m : messages) all.insert(all.end(), m.begin(), m.end());
+  return core::ToHex(core::Sha1(all));
+}
+
 // One run per process: the run ends by tearing the engine down, singletons included. It boots on
-// the demo bundle the build made, so this also checks the demo content.
-TEST(ClientRunTest, BootsOnTheDemoBundleRestartsOnceHalfwayAndQuits) {
+// the demo bundle the build made (so this also checks the demo content) and talks to a dev
+// server in this process, whose own report shows what really crossed the wire.
+TEST(ClientRunTest, BootsOnTheDemoBundleTalksToTheServerRestartsOnceHalfwayAndQuits) {
+  devserver::DevServerOptions serverOptions;
+  serverOptions.ipv6 = false;
+  serverOptions.maxSeconds = 60;
+  devserver::DevServer server(serverOptions);
+  server.Start();
+
   engine::ConsoleCapture console;
   clienttest::TempDir persistent;
-  const std::string bundle = std::string(RM_BINARY_DIR) + "/bundle";
   const client::ClientSummary s = client::RunClient(
-      Parse({"--fast", "--frames", "120", "--bundle", bundle, "--persistent", persistent.Path().string()}));
-  EXPECT_EQ(s.frames, 120);
-  EXPECT_NEAR(s.gameSeconds, 4.0, 1e-4);
-  EXPECT_EQ(s.hubCalls, 120);
-  EXPECT_EQ(s.heartbeats, 4);
-  EXPECT_EQ(s.launchLoads, 2);
+      Parse({"--fast", "--frames", "120", "--bundle", kDemoBundle, "--persistent", persistent.Path().string(),
+             "--server", "127.0.0.1:" + std::to_string(server.Port())}));
+  const devserver::ServerReport report = server.Stop();
+
+  // The end waits for the second launch to finish talking to the server, so there may be more
+  // frames than asked for; game time stays frame time.
+  EXPECT_GE(s.frames, 120);
+  EXPECT_NEAR(s.gameSeconds, static_cast<double>(s.frames) / 30.0, 1e-3);
+  EXPECT_EQ(s.hubCalls, s.frames);
+  EXPECT_GE(s.heartbeats, 4);
   EXPECT_EQ(s.restarts, 1);
   EXPECT_TRUE(s.restartFinished);
   EXPECT_TRUE(s.quitNotified);
-  EXPECT_EQ(s.bundle.bundlePath, bundle);
+  EXPECT_EQ(console.Count(" Quitting after " + std::to_string(s.frames) + " frames"), 1u);
+
+  EXPECT_EQ(s.bundle.bundlePath, kDemoBundle);
   EXPECT_GE(s.bundle.packageCount, 1u);
-  EXPECT_EQ(s.languageFile, "Locales/en.json");
-  // Every launch, the restarted one included, reads the language file through the packages.
-  EXPECT_EQ(s.languageReads, 2);
   const auto source = nlohmann::json::parse(core::ReadFileText(std::string(RM_SOURCE_DIR) + "/content/Locales/en.json"));
-  EXPECT_EQ(s.languageTexts, source.size());
-  EXPECT_TRUE(s.bootError.empty()) << s.bootError;
+  ASSERT_EQ(s.launches.size(), 2u);
+  for (std::size_t i = 0; i < s.launches.size(); ++i) {
+    // Every launch, the restarted one included, reads through freshly opened packages and
+    // has its own session with the server.
+    const client::LaunchRecord& launch = s.launches[i];
+    SCOPED_TRACE("launch " + std::to_string(i + 1));
+    EXPECT_TRUE(launch.finished) << launch.error;
+    EXPECT_EQ(launch.languageFile, "Locales/en.json");
+    EXPECT_EQ(launch.languageTexts, source.size());
+    ASSERT_TRUE(launch.echo);
+    EXPECT_TRUE(launch.echo->connected);
+    EXPECT_EQ(launch.echo->echoed, 3);
+    const auto messages = client::EchoProbe::Messages(static_cast<int>(i + 1));
+    ASSERT_EQ(report.sessions.size(), 2u);
+    EXPECT_EQ(report.sessions[i].receivedSha1, Sha1Of(messages));
+    EXPECT_EQ(report.sessions[i].sentSha1, Sha1Of(messages));
+    EXPECT_EQ(static_cast<std::size_t>(report.sessions[i].sent), launch.echo->echoedBytes);
+  }
+  EXPECT_TRUE(s.BootError().empty()) << s.BootError();
   EXPECT_TRUE(s.Healthy());
-  EXPECT_EQ(console.Count(" Heartbeat 4: frame 120, 4.00 s of game time"), 1u);
-  EXPECT_EQ(console.Count(" Quitting after 120 frames"), 1u);
 
   std::ostringstream out;
   client::PrintSummary(s, out);
-  EXPECT_NE(out.str().find("120 frames, 4.00 s game time"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find(" 2 connections, 6 of 6 messages echoed intact over the encrypted stream"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("read by 2 of 2 launches"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("status               ok"), std::string::npos) << out.str();
 }
 

@@ -1,0 +1,74 @@
+#include "client/launch_boot.h"
+
+#include <exception>
+#include <thread>
+
+#include "app/log.h"
+#include "client/language_file.h"
+#include "platform/engine/app.h"
+
+namespace client {
+
+using Halvern::Log;
+
+void LaunchBoot::Configure(LaunchSettings settings, LaunchRecord* record) {
+  settings_ = std::move(settings);
+  record_ = record;
+}
+
+void LaunchBoot::Start() {
+  if (record_ == nullptr) {
+    Log::Error("LaunchBoot started without a record; nothing to boot");
+    return;
+  }
+  StartRoutine(Boot());
+}
+
+void LaunchBoot::Update() {
+  if (!probe_) return;
+  probe_->Poll();  // the front delivers the events; this watches the time limit
+  if (!probe_->Finished() && settings_.idleWhileWaiting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void LaunchBoot::OnDestroy() { probe_.reset(); }
+
+engine::Routine LaunchBoot::Boot() {
+  LanguageFile language;
+  try {
+    language = ReadLanguageFile(kDemoLanguage);
+    record_->languageFile = language.path;
+    record_->languageTexts = language.texts.size();
+    Log::Info("Language file", language.path, "read:", language.texts.size(), "texts");
+  } catch (const std::exception& e) {
+    Fail("language file", e.what());
+    co_return;
+  }
+
+  try {
+    if (settings_.server) probe_ = std::make_unique<EchoProbe>(*settings_.server, settings_.launch);
+  } catch (const std::exception& e) {
+    Fail("game server", e.what());
+    co_return;
+  }
+
+  if (probe_) {
+    co_await engine::WaitUntil([this] { return probe_->Report().connected || probe_->Finished(); });
+    if (probe_->Report().connected) Log::Info("Tips", language.Text("ConnectSuccess"));
+    co_await engine::WaitUntil([this] { return probe_->Finished(); });
+    record_->echo = probe_->Report();
+    probe_.reset();
+    if (!record_->echo->error.empty()) {
+      Fail("game server", record_->echo->error);
+      co_return;
+    }
+  }
+  record_->finished = true;
+}
+
+void LaunchBoot::Fail(const std::string& step, const std::string& why) {
+  record_->error = step + ": " + why;
+  Log::Error("Launch failed:", record_->error);
+  engine::App::Quit();
+}
+
+}  // namespace client

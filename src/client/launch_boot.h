@@ -1,0 +1,54 @@
+// The client's boot for one launch, as a component of the launch scene. Its routine reads the
+// launch content through the package store (the language file), then, when a game server is
+// given, has a short echo conversation with it (EchoProbe). Everything it does goes into the
+// launch's record; a failed step is logged, recorded, and quits the run.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "client/echo_probe.h"
+#include "client/server_address.h"
+#include "platform/engine/component.h"
+#include "platform/engine/routine.h"
+
+namespace client {
+
+struct LaunchRecord {
+  std::string languageFile;  // logical path, once read
+  std::size_t languageTexts = 0;
+  std::optional<EchoReport> echo;  // when a game server was given and the conversation ended
+  bool finished = false;           // every step done
+  std::string error;               // the step that failed, or empty
+};
+
+struct LaunchSettings {
+  int launch = 1;  // 1 for the first launch of the run, 2 after the first restart, ...
+  std::optional<ServerAddress> server;
+  // Unpaced runs would spin through frames while the server answers; they wait 1 ms a frame.
+  bool idleWhileWaiting = false;
+};
+
+class LaunchBoot final : public engine::Component {
+  ENGINE_OBJECT_TYPE(LaunchBoot, engine::Component, "Client.LaunchBoot")
+
+ public:
+  // Before the first frame of the component; the record must outlive it.
+  void Configure(LaunchSettings settings, LaunchRecord* record);
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine Boot();
+  void Fail(const std::string& step, const std::string& why);
+
+  LaunchSettings settings_;
+  LaunchRecord* record_ = nullptr;
+  std::unique_ptr<EchoProbe> probe_;
+};
+
+}  // namespace client

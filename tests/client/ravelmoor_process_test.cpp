@@ -1,0 +1,103 @@
+// The ravelmoor executable as users run it: exit status and what it prints when the bundle or
+// the game server lets it down. Each run is bounded by the client's own time limits.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "client_test_bundle.h"
+#include "devserver/dev_server.h"
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string output;  // stdout and stderr
+};
+
+Outcome RunRavelmoor(const std::string& args) {
+  const std::string command = std::string(RM_BINARY_DIR) + "/bin/ravelmoor " + args + " 2>&1";
+  Outcome outcome;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return outcome;
+  char buffer[4096];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) outcome.output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+class RavelmoorProcessTest : public ::testing::Test {
+ protected:
+  // A fast run on the demo bundle with a temporary persistent folder.
+  std::string Args(const std::string& more) const {
+    return "--fast --frames 20 --bundle " + std::string(RM_BINARY_DIR) + "/bundle --persistent " +
+           persistent_.Path().string() + " " + more;
+  }
+
+  clienttest::TempDir persistent_;
+};
+
+std::uint16_t ServerPort(devserver::DevServer& server) {
+  server.Start();
+  return server.Port();
+}
+
+devserver::DevServerOptions Loopback4() {
+  devserver::DevServerOptions options;
+  options.ipv6 = false;
+  options.maxSeconds = 60;
+  return options;
+}
+
+TEST_F(RavelmoorProcessTest, TalksToTheServerAndExitsZero) {
+  devserver::DevServer server(Loopback4());
+  const Outcome run = RunRavelmoor(Args("--server 127.0.0.1:" + std::to_string(ServerPort(server))));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("6 of 6 messages echoed intact"), std::string::npos) << run.output;
+  EXPECT_EQ(server.Stop().sessions.size(), 2u);
+}
+
+TEST_F(RavelmoorProcessTest, AServerThatFailsTheLaunchGivesAClearErrorAndExitOne) {
+  struct Case {
+    const char* name;
+    std::function<void(devserver::DevServerOptions&)> setUp;
+    const char* message;
+  };
+  const std::vector<Case> cases{
+      {"server gone", nullptr, "boot error           game server: cannot connect to the game server"},
+      {"connection refused at once", [](auto& o) { o.refuse = 10; }, "boot error           game server:"},
+      {"connection dropped mid-echo", [](auto& o) { o.dropAfter = 5000; },
+       "boot error           game server: the game server closed the connection"},
+      {"no answer", [](auto& o) { o.handler = "sink"; },
+       "boot error           game server: no answer from the game server in time"},
+  };
+  for (const Case& c : cases) {
+    devserver::DevServerOptions options = Loopback4();
+    if (c.setUp) c.setUp(options);
+    devserver::DevServer server(options);
+    const std::uint16_t port = ServerPort(server);
+    if (!c.setUp) server.Stop();
+    const Outcome run = RunRavelmoor(Args("--server 127.0.0.1:" + std::to_string(port)));
+    EXPECT_EQ(run.status, 1) << c.name << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << "\n" << run.output;
+    EXPECT_NE(run.output.find("status               FAILED"), std::string::npos) << c.name << "\n" << run.output;
+  }
+}
+
+TEST_F(RavelmoorProcessTest, BadBundlesAndCommandLinesAreRefusedBeforeTheRun) {
+  const Outcome missing = RunRavelmoor("--bundle " + (persistent_.Path() / "nothing").string());
+  EXPECT_EQ(missing.status, 1) << missing.output;
+  EXPECT_NE(missing.output.find("bundle folder \"" + (persistent_.Path() / "nothing").string() + "\" not found"),
+            std::string::npos)
+      << missing.output;
+
+  const Outcome usage = RunRavelmoor("--server nowhere");
+  EXPECT_EQ(usage.status, 2) << usage.output;
+  EXPECT_NE(usage.output.find("--server: \"nowhere\" has no :PORT"), std::string::npos) << usage.output;
+}
+
+}  // namespace
