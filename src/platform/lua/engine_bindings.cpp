@@ -13,40 +13,9 @@
 #include "platform/engine/vector3.h"
 #include "platform/lua/binding.h"
 #include "platform/lua/bindings.h"
+#include "platform/lua/component_type.h"
 
 namespace engine::lua {
-
-namespace {
-
-// A component type argument: its registered name ("Engine.Transform") or its class table.
-struct ComponentType {
-  const engine::TypeInfo* type;
-};
-
-}  // namespace
-
-template <>
-struct Stack<ComponentType> {
-  static ComponentType Get(lua_State* L, int index) {
-    std::string name;
-    if (lua_type(L, index) == LUA_TSTRING) {
-      name = lua_tostring(L, index);
-    } else if (lua_type(L, index) == LUA_TTABLE && luaL_getmetafield(L, index, "__name") == LUA_TSTRING) {
-      name = lua_tostring(L, -1);
-      lua_pop(L, 1);
-    } else {
-      ThrowExpected(L, index, "component type name or class");
-    }
-    // Exposed types first (abstract ones included), then those the engine can create by name.
-    const TypeBinding* binding = Registry::Global().FindByName(name);
-    const engine::TypeInfo* type = binding != nullptr ? binding->engineType : nullptr;
-    if (type == nullptr) type = engine::TypeRegistry::Find(name);
-    if (type == nullptr) throw ConversionError(index, "unknown component type '" + name + "'");
-    return {type};
-  }
-  static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TTABLE; }
-  static std::string Name() { return "type"; }
-};
 
 namespace {
 

@@ -20,7 +20,11 @@ lua_State* BeginCall(const ScriptRef& function, int args, int& handler);
 
 template <typename Arg>
 void PushArgument(lua_State* L, const Arg& arg) {
-  PushResult<const Arg&>(L, arg);
+  if constexpr (std::is_array_v<Arg>) {
+    Stack<std::string_view>::Push(L, std::string_view(arg));  // a string literal
+  } else {
+    PushResult<const Arg&>(L, arg);
+  }
 }
 
 }  // namespace detail

@@ -276,6 +276,19 @@ void BuildMetatable(lua_State* L, const TypeBinding& type) {
 
 }  // namespace
 
+const TypeBinding* TypeNamedAt(lua_State* L, int index) {
+  std::string name;
+  if (lua_type(L, index) == LUA_TSTRING) {
+    name = lua_tostring(L, index);
+  } else if (lua_type(L, index) == LUA_TTABLE && luaL_getmetafield(L, index, "__name") == LUA_TSTRING) {
+    name = lua_tostring(L, -1);
+    lua_pop(L, 1);
+  } else {
+    return nullptr;
+  }
+  return Registry::Global().FindByName(name);
+}
+
 std::string QualifiedName(const Member& member) {
   const std::string owner = member.owner != nullptr ? member.owner->DisplayName() : std::string("?");
   return member.name.empty() ? owner : owner + "." + member.name;

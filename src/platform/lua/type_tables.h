@@ -15,6 +15,10 @@ void PushMethod(lua_State* L, const Member& method);
 // Pushes a new table with the statics, constructor and metatable of `type`; an enum table for
 // enums.
 void PushClassTable(lua_State* L, const TypeBinding& type);
+// The exposed type a script names at `index`: its class table or its qualified name as a
+// string; null for anything else.
+const TypeBinding* TypeNamedAt(lua_State* L, int index);
+
 // "Type.Member" (or the type name for constructors) as errors and listings name it.
 std::string QualifiedName(const Member& member);
 

@@ -27,11 +27,16 @@ void* Allocate(void*, void* block, std::size_t, std::size_t size) {
 // Lua's warn(): pieces are collected until a message is complete; control messages ("@on",
 // "@off") are accepted and ignored, warnings always reach the sink.
 void WarnFunction(void* data, const char* message, int toContinue) {
-  auto& pending = *static_cast<std::string*>(data);
+  auto& state = *static_cast<VmState*>(data);
+  std::string& pending = state.pendingWarning;
   if (pending.empty() && !toContinue && message[0] == '@') return;
   pending += message;
   if (toContinue) return;
-  Warn("Lua warning: " + pending);
+  if (state.closingErrors != nullptr && *state.closingErrors) {
+    (*state.closingErrors)(pending);
+  } else {
+    Warn("Lua warning: " + pending);
+  }
   pending.clear();
 }
 
@@ -150,17 +155,27 @@ Vm::Vm() : state_(std::make_unique<VmState>()) {
   }
 }
 
-Vm::~Vm() {
+Vm::~Vm() { Close(); }
+
+void Vm::Close(const std::function<void(std::string_view)>& onError) {
+  if (L_ == nullptr) return;
   {
     std::lock_guard lock(state_->link->pendingMutex);
     state_->link->state = nullptr;
     state_->link->pendingReleases.clear();
   }
+  state_->closingErrors = &onError;
   lua_close(L_);
+  L_ = nullptr;
+}
+
+bool Vm::Running() const {
+  lua_Debug frame;
+  return L_ != nullptr && lua_getstack(L_, 0, &frame) != 0;
 }
 
 void Vm::OpenLibraries() {
-  lua_setwarnf(L_, WarnFunction, &state_->pendingWarning);
+  lua_setwarnf(L_, WarnFunction, state_.get());
   luaL_openlibs(L_);
   RestrictModuleSearch(L_);
   state_->objects = NewWeakValueTable(L_);
@@ -188,12 +203,20 @@ void Vm::ExposeTypes() {
   }
 }
 
-void Vm::AddLoader(ModuleLoader loader) { state_->loaders.push_back(std::move(loader)); }
+void Vm::AddLoader(ModuleLoader loader) {
+  Open();
+  state_->loaders.push_back(std::move(loader));
+}
 
 void Vm::ClearLoaders() { state_->loaders.clear(); }
 
+lua_State* Vm::Open() const {
+  if (L_ == nullptr) throw std::logic_error("the Lua VM is closed");
+  return L_;
+}
+
 ScriptFunction Vm::Load(std::string_view code, std::string_view chunkName) const {
-  StackGuard guard(L_);
+  StackGuard guard(Open());
   const std::string name(chunkName);
   if (luaL_loadbufferx(L_, code.data(), code.size(), name.c_str(), "t") != LUA_OK) {
     throw ScriptError(lua_tostring(L_, -1), "");
@@ -213,7 +236,7 @@ std::vector<Variant> Vm::DoString(std::string_view code, std::string_view chunkN
 }
 
 Variant Vm::Require(std::string_view name) {
-  StackGuard guard(L_);
+  StackGuard guard(Open());
   const int handler = PushMessageHandler(L_);
   lua_getglobal(L_, "require");
   lua_pushlstring(L_, name.data(), name.size());
@@ -222,18 +245,19 @@ Variant Vm::Require(std::string_view name) {
 }
 
 ScriptTable Vm::Globals() const {
-  StackGuard guard(L_);
+  StackGuard guard(Open());
   lua_pushglobaltable(L_);
   return ScriptTable(L_, -1);
 }
 
 ScriptTable Vm::NewTable() const {
-  StackGuard guard(L_);
+  StackGuard guard(Open());
   lua_newtable(L_);
   return ScriptTable(L_, -1);
 }
 
 void Vm::Tick() {
+  Open();
   std::vector<int> released;
   {
     std::lock_guard lock(state_->link->pendingMutex);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ class Vm {
   Vm(const Vm&) = delete;
   Vm& operator=(const Vm&) = delete;
 
+  // Null once closed.
   lua_State* State() const { return L_; }
   std::uint64_t Generation() const { return state_->link->generation; }
 
@@ -44,11 +46,20 @@ class Vm {
   ScriptTable Globals() const;
   ScriptTable NewTable() const;
 
+  // Whether a Lua function is running on the VM (native code called from a script).
+  bool Running() const;
+
+  // Closes the VM now (the destructor does it otherwise); errors raised by finalizers while
+  // closing go to `onError` (else to the warning sink). Every handle turns inert.
+  void Close(const std::function<void(std::string_view)>& onError = nullptr);
+
   // The periodic step: drops references released on other threads, forgets subscriptions
   // of events that are gone, and runs a step of the garbage collector.
   void Tick();
 
  private:
+  // The state; throws std::logic_error once closed.
+  lua_State* Open() const;
   void OpenLibraries();
   void ExposeTypes();
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct VmState {
   int closures = LUA_NOREF;               // Member address -> its closure, one per VM
   std::vector<ModuleLoader> loaders;
   std::string pendingWarning;  // a warn() message still being assembled
+  const std::function<void(std::string_view)>* closingErrors = nullptr;  // set while closing
 
   // Script handlers subscribed to native events, by event address, for removal by function.
   // `alive` expires when the native subscription is gone (the event was cleared or destroyed).

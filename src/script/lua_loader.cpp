@@ -1,0 +1,33 @@
+#include "script/lua_loader.h"
+
+#include <algorithm>
+
+#include "core/files.h"
+
+namespace Halvern {
+
+void LuaLoader::AddSearchPath(std::string path) { searchPathList_.Add(std::move(path)); }
+
+std::optional<core::Bytes> LuaLoader::SearchLua(std::string& filePath) {
+  std::replace(filePath.begin(), filePath.end(), '.', '/');
+  filePath += ".lua";
+  return SearchFile(filePath);
+}
+
+std::optional<core::Bytes> LuaLoader::SearchFile(std::string& filePath) {
+  for (const std::string& path : searchPathList_) {
+    std::optional<core::Bytes> bytes = LoadFile(core::PathJoin(path, filePath));
+    if (bytes.has_value()) return bytes;
+  }
+  return std::nullopt;
+}
+
+engine::lua::ModuleLoader LuaLoader::AsModuleLoader() {
+  return [self = shared_from_this()](std::string& name) -> std::optional<std::string> {
+    std::optional<core::Bytes> bytes = self->SearchLua(name);
+    if (!bytes.has_value()) return std::nullopt;
+    return core::ToString(*bytes);
+  };
+}
+
+}  // namespace Halvern
