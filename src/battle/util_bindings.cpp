@@ -10,6 +10,7 @@
 #include "platform/engine/asset_store.h"
 #include "platform/engine/object_template.h"
 #include "platform/lua/binding.h"
+#include "platform/lua/type_tables.h"
 #include "platform/lua/vm_state.h"
 
 namespace lua = engine::lua;
@@ -28,20 +29,11 @@ int Guard(lua_State* L, Body body) {
   return luaL_error(L, "%s", message.c_str());
 }
 
-// The binding named by a class table or a registered name at `index`, or of the native value
-// there; null for anything else.
+// The binding of the native value at `index`, or the type a class table or qualified name
+// there names; null for anything else.
 const lua::TypeBinding* BindingAt(lua_State* L, int index) {
   if (const lua::Box* box = lua::ToBox(L, index)) return box->type;
-  std::string name;
-  if (lua_type(L, index) == LUA_TSTRING) {
-    name = lua_tostring(L, index);
-  } else if (lua_type(L, index) == LUA_TTABLE && luaL_getmetafield(L, index, "__name") == LUA_TSTRING) {
-    name = lua_tostring(L, -1);
-    lua_pop(L, 1);
-  } else {
-    return nullptr;
-  }
-  return lua::Registry::Global().FindByName(name);
+  return lua::TypeNamedAt(L, index);
 }
 
 int AddMissingComponent(lua_State* L) {
