@@ -24,4 +24,9 @@ void RegisterLuaBindings(Registry& registry) {
   registry.Namespace("Engine").RawStatic("IsNull", IsNull);
 }
 
+void UseCoreBindings() {
+  Registry::Global().Use("platform/lua", RegisterLuaBindings);
+  Registry::Global().Use("platform/engine", RegisterEngineBindings);
+}
+
 }  // namespace engine::lua

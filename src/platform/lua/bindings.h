@@ -10,5 +10,7 @@ namespace engine::lua {
 
 void RegisterLuaBindings(Registry& registry);
 void RegisterEngineBindings(Registry& registry);
+// Both, once per process (VMs and scene files need them).
+void UseCoreBindings();
 
 }  // namespace engine::lua

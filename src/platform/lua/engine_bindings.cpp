@@ -14,6 +14,7 @@
 #include "platform/lua/binding.h"
 #include "platform/lua/bindings.h"
 #include "platform/lua/component_type.h"
+#include "platform/lua/scene_file.h"
 
 namespace engine::lua {
 
@@ -180,6 +181,10 @@ void RegisterObjects(Registry& registry) {
       .Method("RootObjects", &Scene::RootObjects);
 
   registry.Namespace("Engine").Static("Destroy", [](Object* object) { engine::Destroy(object); });
+  registry.Namespace("Engine.Template")
+      .Static("Instantiate", [](const std::string& name, SceneObject* parent) {
+        return SceneFile::InstantiateTemplate(name, parent);
+      });
 }
 
 void RegisterServices(Registry& registry) {

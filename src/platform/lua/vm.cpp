@@ -135,8 +135,7 @@ int Depth(const std::string& name) { return static_cast<int>(std::count(name.beg
 }  // namespace
 
 Vm::Vm() : state_(std::make_unique<VmState>()) {
-  Registry::Global().Use("platform/lua", RegisterLuaBindings);
-  Registry::Global().Use("platform/engine", RegisterEngineBindings);
+  UseCoreBindings();
   L_ = lua_newstate(Allocate, nullptr);
   if (L_ == nullptr) throw std::runtime_error("cannot create a Lua state");
   *static_cast<VmState**>(lua_getextraspace(L_)) = state_.get();

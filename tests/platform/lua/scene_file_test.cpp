@@ -1,0 +1,166 @@
+// Scene and template files: objects, transforms, components with field values and references,
+// built so that every component sees its fields when it wakes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/errors.h"
+#include "core/files.h"
+#include "platform/engine/app.h"
+#include "platform/engine/console.h"
+#include "platform/engine/paths.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/lua/binding.h"
+#include "platform/lua/scene_file.h"
+
+namespace scenetest {
+namespace {
+
+std::vector<std::string> journal;
+
+class Door : public engine::Component {
+  ENGINE_OBJECT_TYPE(Door, engine::Component, "SceneTest.Door")
+
+ public:
+  int Width = 0;
+  engine::Vector3 Offset;
+  std::vector<std::string> Tags;
+  engine::Ref<engine::Component> Control;
+
+ protected:
+  void Awake() override;
+  void Start() override { journal.push_back("Door.Start"); }
+};
+
+class Switch : public engine::Component {
+  ENGINE_OBJECT_TYPE(Switch, engine::Component, "SceneTest.Switch")
+
+ public:
+  engine::Ref<Door> Target;
+  engine::SceneObject* Holder = nullptr;
+
+ protected:
+  void Awake() override { journal.push_back(std::string("Switch.Awake target ") + (Target ? "set" : "missing")); }
+  void OnEnable() override { journal.push_back("Switch.OnEnable"); }
+};
+
+void Door::Awake() {
+  journal.push_back("Door.Awake width " + std::to_string(Width) + (Control ? " control set" : " no control"));
+}
+
+void Register(engine::lua::Registry& registry) {
+  registry.Class<Door>("SceneTest.Door")
+      .Base<engine::Component>()
+      .Field("Width", &Door::Width)
+      .Field("Offset", &Door::Offset)
+      .Field("Tags", &Door::Tags)
+      .Field("Control", &Door::Control);
+  registry.Class<Switch>("SceneTest.Switch").Base<engine::Component>().Field("Target", &Switch::Target).Field("Holder", &Switch::Holder);
+  engine::TypeRegistry::Register<Door>();
+  engine::TypeRegistry::Register<Switch>();
+}
+
+constexpr const char* kScene = R"({
+  "objects": [
+    { "id": "hall", "name": "Hall", "layer": 3,
+      "transform": { "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2] },
+      "components": [
+        { "id": "door", "type": "SceneTest.Door",
+          "fields": { "Width": 4, "Offset": [0.5, 0, 0], "Tags": ["oak", "big"], "Control": { "ref": "switch" } } }
+      ],
+      "children": [
+        { "name": "Wall", "active": false, "children": [ { "id": "lamp", "name": "Lamp" } ] },
+        { "name": "Panel",
+          "components": [ { "id": "switch", "type": "SceneTest.Switch",
+                            "fields": { "Target": { "ref": "hall" }, "Holder": { "ref": "lamp" } } } ] }
+      ] }
+  ]
+})";
+
+class SceneFileTest : public ::testing::Test {
+ protected:
+  SceneFileTest() {
+    engine::App::Reset();
+    engine::lua::Registry::Global().Use("scenetest", Register);
+    journal.clear();
+  }
+  ~SceneFileTest() override { engine::App::Reset(); }
+  engine::ConsoleCapture console_;
+};
+
+TEST_F(SceneFileTest, ASceneWithCrossReferencesLoadsThroughTheSceneManager) {
+  const std::string folder = std::string(RM_BINARY_DIR) + "/scene_file_test/Scenes";
+  std::filesystem::create_directories(folder);
+  core::WriteFileAtomic(folder + "/Hall.json", std::string_view(kScene));
+  EXPECT_EQ(engine::lua::SceneFile::RegisterScenes(folder), 1u);
+  auto load = engine::SceneManager::LoadScene("Hall");
+  engine::App::Frame(0.1f);
+  ASSERT_TRUE(load->Succeeded()) << load->Error();
+
+  engine::Scene* scene = engine::SceneManager::GetSceneByName("Hall");
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(scene->RootCount(), 1u);
+  engine::SceneObject* hall = scene->RootObjects().front();
+  auto* door = hall->GetComponent<Door>();
+  auto* toggle = hall->Find("Panel")->GetComponent<Switch>();
+  ASSERT_NE(door, nullptr);
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_EQ(door->Control.Get(), toggle);
+  EXPECT_EQ(toggle->Target.Get(), door);  // an object id where a component is wanted: its component
+  EXPECT_EQ(toggle->Holder, hall->Find("Wall/Lamp"));
+  EXPECT_EQ(door->Tags, (std::vector<std::string>{"oak", "big"}));
+  EXPECT_EQ(door->Offset, engine::Vector3(0.5f, 0, 0));
+  EXPECT_EQ(hall->Layer(), 3);
+  EXPECT_EQ(hall->GetTransform().LocalPosition(), engine::Vector3(1, 2, 3));
+  EXPECT_FALSE(hall->Find("Wall")->ActiveSelf());
+  // Fields were in place before the components woke; the scene step comes first in the frame,
+  // so Start follows in the same frame's update phase.
+  EXPECT_EQ(journal, (std::vector<std::string>{"Door.Awake width 4 control set", "Switch.Awake target set",
+                                               "Switch.OnEnable", "Door.Start"}));
+}
+
+TEST_F(SceneFileTest, TemplatesAreBuiltAgainForEveryInstance) {
+  const auto file = engine::lua::SceneFile::Parse(R"({ "objects": [ { "name": "Item",
+      "components": [ { "type": "SceneTest.Door", "fields": { "Width": 2 } } ] } ] })", "item.json");
+  engine::SceneObject* parent = engine::SceneObject::Create("list");
+  auto first = file.Instantiate(parent);
+  auto second = file.Instantiate(parent);
+  ASSERT_EQ(parent->ChildCount(), 2u);
+  EXPECT_NE(first.front(), second.front());
+  EXPECT_EQ(second.front()->GetComponent<Door>()->Width, 2);
+  second.front()->GetComponent<Door>()->Width = 9;
+  EXPECT_EQ(first.front()->GetComponent<Door>()->Width, 2);
+}
+
+TEST_F(SceneFileTest, BadFilesNameTheProblemAndLeaveNothingBehind) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"[1]", "\"objects\" array"},
+      {"{ \"objects\": [ { \"name\": \"a\", \"colour\": 1 } ] }", "unknown key 'colour'"},
+      {"{ \"objects\": [ { \"id\": \"x\" }, { \"id\": \"x\" } ] }", "id 'x' is used twice"},
+      {"{ \"objects\": [ { \"components\": [ { \"type\": \"No.Such\" } ] } ] }", "No.Such"},
+      {"{ \"objects\": [ { \"components\": [ { \"type\": \"SceneTest.Door\", \"fields\": { \"Width\": \"wide\" } } ] } ] }",
+       "SceneTest.Door.Width: integer expected, got string"},
+      {"{ \"objects\": [ { \"components\": [ { \"type\": \"SceneTest.Door\", \"fields\": { \"Depth\": 1 } } ] } ] }",
+       "has no field 'Depth'"},
+      {"{ \"objects\": [ { \"components\": [ { \"type\": \"SceneTest.Door\", \"fields\": { \"Control\": { \"ref\": \"nope\" } } } ] } ] }",
+       "no object or component has the id 'nope'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      engine::lua::SceneFile::Parse(c.text, "bad.json").Instantiate();
+      ADD_FAILURE() << "no error";
+    } catch (const core::FormatError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+      EXPECT_EQ(std::string(error.what()).rfind("bad.json", 0), 0u) << error.what();
+    }
+  }
+  engine::App::Frame(0.1f);
+  EXPECT_TRUE(engine::SceneManager::GetActiveScene() == nullptr || engine::SceneManager::GetActiveScene()->RootCount() == 0);
+}
+
+}  // namespace
+}  // namespace scenetest
