@@ -10,13 +10,16 @@
 #include "app/log.h"
 #include "app/routine_runner.h"
 #include "app/update_manager.h"
+#include "client/client_bindings.h"
 #include "client/launch_scene.h"
+#include "client/main_script.h"
 #include "client/stop_signal.h"
 #include "network/network_manager.h"
 #include "package/package_loader.h"
 #include "platform/engine/app.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene_manager.h"
+#include "script/lua_manager.h"
 
 namespace client {
 namespace {
@@ -73,6 +76,34 @@ std::string ServerLine(const ClientSummary& s) {
          Milliseconds(slowest) + " ms";
 }
 
+// The main script's Quit, once per launch whose Startup returned; a failure is the launch's.
+void NotifyScriptQuit(LaunchRecord& launch) {
+  if (!launch.startup || launch.quit) return;
+  try {
+    CallMainScript("Quit");
+    launch.quit = true;
+    launch.scriptFrames = MainScriptInteger("framesSeen");
+  } catch (const std::exception& e) {
+    if (launch.error.empty()) launch.error = std::string("main script: ") + e.what();
+    Log::Error("Main script Quit failed:", e.what());
+  }
+}
+
+std::string ScriptLine(const ClientSummary& s) {
+  int started = 0, bootstrapped = 0, quit = 0;
+  std::string frames;
+  for (const LaunchRecord& launch : s.launches) {
+    started += launch.startup ? 1 : 0;
+    bootstrapped += launch.bootstrap ? 1 : 0;
+    quit += launch.quit ? 1 : 0;
+    if (launch.scriptFrames) frames += (frames.empty() ? "" : " + ") + std::to_string(*launch.scriptFrames);
+  }
+  const std::string of = " of " + std::to_string(s.launches.size());
+  return std::string(kMainScript) + ": Startup " + std::to_string(started) + of + ", Bootstrap " +
+         std::to_string(bootstrapped) + of + ", Quit " + std::to_string(quit) + of + " launches, each in a fresh VM" +
+         (frames.empty() ? "" : "; frames the script counted: " + frames);
+}
+
 }  // namespace
 
 std::string ClientSummary::BootError() const {
@@ -83,7 +114,8 @@ std::string ClientSummary::BootError() const {
 }
 
 bool ClientSummary::Healthy() const {
-  const bool booted = std::all_of(launches.begin(), launches.end(), [](const LaunchRecord& l) { return l.finished; });
+  const bool booted = std::all_of(launches.begin(), launches.end(),
+                                  [](const LaunchRecord& l) { return l.finished && l.quit && l.error.empty(); });
   return !launches.empty() && booted && (restarts == 0 || restartFinished) && quitNotified && hubCalls == frames;
 }
 
@@ -99,6 +131,7 @@ ClientSummary RunClient(const ClientOptions& options) {
   const std::int64_t restartFrame = frameCount >= 4 ? frameCount / 2 : 0;
 
   QuitOnStopSignal();
+  RegisterClientBindings();
   LaunchSettings launch;
   launch.server = options.server;
   launch.idleWhileWaiting = options.fast;
@@ -106,14 +139,19 @@ ClientSummary RunClient(const ClientOptions& options) {
 
   Halvern::GameApp* app = Halvern::GameApp::Instance();
   app->LaunchSceneReference = kLaunchScene;
+  // The restart clean-up, in order: the main script's Quit, the connection, a fresh script VM,
+  // the packages; then GameApp reloads the launch scene.
   app->OnRestart.Add([&summary] {
     ++summary.restarts;
-    Log::Info("Restart: closing the connection and the packages, reloading the launch scene");
+    Log::Info("Restart: the main script quits; closing the connection, the script VM and the packages");
+    NotifyScriptQuit(summary.launches.back());
     if (auto* network = Halvern::NetworkManager::Instance()) network->Reset();
+    if (auto* scripts = Halvern::LuaManager::Instance()) scripts->Reset();
     Halvern::PackageLoader::Reset();
   });
   app->OnQuit.Add([&summary] {
     summary.quitNotified = true;
+    NotifyScriptQuit(summary.launches.back());
     Log::Info("Quitting after", engine::App::FrameCount(), "frames");
   });
 
@@ -165,6 +203,7 @@ void PrintSummary(const ClientSummary& s, std::ostream& out) {
       << " for application " << s.bundle.appVersion << ", " << s.bundle.packageCount << " packages in the manifest\n"
       << "  persistent data      " << s.bundle.persistentPath << "\n"
       << "  language file        " << LanguageLine(s) << "\n"
+      << "  main script          " << ScriptLine(s) << "\n"
       << "  game server          " << ServerLine(s) << "\n";
   if (const std::string error = s.BootError(); !error.empty()) out << "  boot error           " << error << "\n";
   out << "  status               "

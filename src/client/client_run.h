@@ -1,8 +1,10 @@
 // The client run: points the client at its bundle, boots the application services on the
 // headless engine and loads the launch scene, whose LaunchBoot boots each launch (content read
-// through the package store, a conversation with the game server when one is given). It runs
-// the frames the options ask for, restarting once halfway, quits and reports. The restart and
-// the end both wait until the current launch has finished booting (each step is bounded).
+// through the package store, the main script started, a conversation with the game server when
+// one is given, the main script bootstrapped). It runs the frames the options ask for,
+// restarting once halfway, quits and reports. The restart and the end both wait until the
+// current launch has finished booting (each step is bounded). Restart and quit call the main
+// script's Quit; a restart then closes the connection, the script VM and the packages.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +38,8 @@ struct ClientSummary {
 
   // The first failed launch step, or empty.
   std::string BootError() const;
-  // The boot and every restart that was begun completed, and every launch finished booting.
+  // The boot and every restart that was begun completed, and every launch finished booting and
+  // had its main script quit.
   bool Healthy() const;
 };
 

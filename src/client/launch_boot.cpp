@@ -5,6 +5,7 @@
 
 #include "app/log.h"
 #include "client/language_file.h"
+#include "client/main_script.h"
 #include "platform/engine/app.h"
 
 namespace client {
@@ -34,24 +35,26 @@ void LaunchBoot::OnDestroy() { probe_.reset(); }
 
 engine::Routine LaunchBoot::Boot() {
   LanguageFile language;
-  try {
+  const bool read = Step("language file", [&] {
     language = ReadLanguageFile(kDemoLanguage);
     record_->languageFile = language.path;
     record_->languageTexts = language.texts.size();
     Log::Info("Language file", language.path, "read:", language.texts.size(), "texts");
-  } catch (const std::exception& e) {
-    Fail("language file", e.what());
-    co_return;
-  }
+  });
+  if (!read) co_return;
 
-  try {
-    if (settings_.server) probe_ = std::make_unique<EchoProbe>(*settings_.server, settings_.launch);
-  } catch (const std::exception& e) {
-    Fail("game server", e.what());
-    co_return;
-  }
+  const bool started = Step("main script", [&] {
+    InstallScriptLoader();
+    Log::Info("Script loader installed; calling", kMainScript, "Startup");
+    CallMainScript("Startup");
+    record_->startup = true;  // from here on the script is owed its Quit
+  });
+  if (!started) co_return;
 
-  if (probe_) {
+  if (settings_.server) {
+    if (!Step("game server", [&] { probe_ = std::make_unique<EchoProbe>(*settings_.server, settings_.launch); })) {
+      co_return;
+    }
     co_await engine::WaitUntil([this] { return probe_->Report().connected || probe_->Finished(); });
     if (probe_->Report().connected) Log::Info("Tips", language.Text("ConnectSuccess"));
     co_await engine::WaitUntil([this] { return probe_->Finished(); });
@@ -62,7 +65,20 @@ engine::Routine LaunchBoot::Boot() {
       co_return;
     }
   }
+
+  if (!Step("main script", [&] { CallMainScript("Bootstrap"); })) co_return;
+  record_->bootstrap = true;
   record_->finished = true;
+}
+
+bool LaunchBoot::Step(const std::string& step, const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const std::exception& e) {
+    Fail(step, e.what());
+    return false;
+  }
 }
 
 void LaunchBoot::Fail(const std::string& step, const std::string& why) {

@@ -1,9 +1,13 @@
 // The client's boot for one launch, as a component of the launch scene. Its routine reads the
-// launch content through the package store (the language file), then, when a game server is
-// given, has a short echo conversation with it (EchoProbe). Everything it does goes into the
-// launch's record; a failed step is logged, recorded, and quits the run.
+// language file through the package store, installs the package script loader and calls the
+// main script's Startup, then, when a game server is given, has a short echo conversation with
+// it (EchoProbe), and finally calls the main script's Bootstrap. Everything it does goes into
+// the launch's record; a failed step is logged, recorded, and quits the run. The main script's
+// Quit belongs to the restart and quit handlers of the run.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +22,10 @@ namespace client {
 struct LaunchRecord {
   std::string languageFile;  // logical path, once read
   std::size_t languageTexts = 0;
+  bool startup = false;      // the main script's Startup returned (it is owed a Quit)
+  bool bootstrap = false;    // ... and its Bootstrap returned
+  bool quit = false;         // ... and its Quit returned
+  std::optional<std::int64_t> scriptFrames;  // frames the script counted, read after its Quit
   std::optional<EchoReport> echo;  // when a game server was given and the conversation ended
   bool finished = false;           // every step done
   std::string error;               // the step that failed, or empty
@@ -44,6 +52,8 @@ class LaunchBoot final : public engine::Component {
 
  private:
   engine::Routine Boot();
+  // Runs work; an exception fails the launch at that step (false).
+  bool Step(const std::string& step, const std::function<void()>& work);
   void Fail(const std::string& step, const std::string& why);
 
   LaunchSettings settings_;

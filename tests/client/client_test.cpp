@@ -117,7 +117,15 @@ TEST(ClientRunTest, BootsOnTheDemoBundleTalksToTheServerRestartsOnceHalfwayAndQu
     EXPECT_EQ(report.sessions[i].receivedSha1, Sha1Of(messages));
     EXPECT_EQ(report.sessions[i].sentSha1, Sha1Of(messages));
     EXPECT_EQ(static_cast<std::size_t>(report.sessions[i].sent), launch.echo->echoedBytes);
+    EXPECT_TRUE(launch.startup && launch.bootstrap && launch.quit);
+    ASSERT_TRUE(launch.scriptFrames);
   }
+  // The demo script counts the frames of its own VM: the second launch starts from zero, and
+  // between them the two VMs saw every frame.
+  EXPECT_LT(*s.launches[1].scriptFrames, s.frames);
+  EXPECT_EQ(*s.launches[0].scriptFrames + *s.launches[1].scriptFrames, s.frames);
+  EXPECT_EQ(console.Count(" main.Startup {"), 2u);
+  EXPECT_EQ(console.Count(" main.Quit {"), 2u);
   EXPECT_TRUE(s.BootError().empty()) << s.BootError();
   EXPECT_TRUE(s.Healthy());
 
@@ -125,6 +133,8 @@ TEST(ClientRunTest, BootsOnTheDemoBundleTalksToTheServerRestartsOnceHalfwayAndQu
   client::PrintSummary(s, out);
   EXPECT_NE(out.str().find(" 2 connections, 6 of 6 messages echoed intact over the encrypted stream"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("read by 2 of 2 launches"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("main: Startup 2 of 2, Bootstrap 2 of 2, Quit 2 of 2 launches"), std::string::npos)
+      << out.str();
   EXPECT_NE(out.str().find("status               ok"), std::string::npos) << out.str();
 }
 

@@ -1,10 +1,12 @@
-// The ravelmoor executable as users run it: exit status and what it prints when the bundle or
-// the game server lets it down. Each run is bounded by the client's own time limits.
+// The ravelmoor executable as users run it: exit status and what it prints when the bundle, its
+// main script or the game server lets it down. Each run is bounded by the client's own time limits.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,29 @@ TEST_F(RavelmoorProcessTest, AServerThatFailsTheLaunchGivesAClearErrorAndExitOne
     EXPECT_EQ(run.status, 1) << c.name << "\n" << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << "\n" << run.output;
     EXPECT_NE(run.output.find("status               FAILED"), std::string::npos) << c.name << "\n" << run.output;
+  }
+}
+
+TEST_F(RavelmoorProcessTest, AMainScriptThatFailsTheLaunchGivesAClearErrorAndExitOne) {
+  const std::string locale = R"({"ConnectSuccess": "Connected."})";
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"", "module 'main' not found"},
+      {"return 42", "the script module \"main\" returned no table"},
+      {"return { Startup = function() end, Quit = function() end }", "has no function Bootstrap"},
+      {"return { Startup = function() error('no luck today') end }", "no luck today"},
+      {"return { Startup = function() end, Bootstrap = function() end, Quit = function() error('stuck') end }",
+       "main script: "},
+  };
+  for (const auto& [script, message] : cases) {
+    clienttest::TempDir dir;
+    std::map<std::string, std::string> files{{"Locales/en.json", locale}};
+    if (!script.empty()) files["Lua/main.lua"] = script;
+    clienttest::BuildBundle(dir.Path(), files);
+    const Outcome run = RunRavelmoor("--fast --frames 20 --bundle " + dir.Path().string() + " --persistent " +
+                                     persistent_.Path().string());
+    EXPECT_EQ(run.status, 1) << script << "\n" << run.output;
+    EXPECT_NE(run.output.find(message), std::string::npos) << script << "\n" << run.output;
+    EXPECT_NE(run.output.find("status               FAILED"), std::string::npos) << script << "\n" << run.output;
   }
 }
 

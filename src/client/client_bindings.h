@@ -1,0 +1,9 @@
+// Makes the script types of every folder the client is built from known to the script host,
+// beyond those it registers itself (app, script). Call before the script host's first VM.
+#pragma once
+
+namespace client {
+
+void RegisterClientBindings();
+
+}  // namespace client

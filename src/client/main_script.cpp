@@ -1,0 +1,57 @@
+#include "client/main_script.h"
+
+#include <memory>
+#include <string>
+
+#include "client/boot_error.h"
+#include "package/package_config.h"
+#include "platform/lua/script_error.h"
+#include "platform/lua/script_function.h"
+#include "platform/lua/script_table.h"
+#include "script/lua_manager.h"
+#include "script/lua_pak_loader.h"
+
+namespace client {
+namespace {
+
+using Halvern::LuaManager;
+
+LuaManager& ScriptHost() {
+  LuaManager* host = LuaManager::Instance();
+  if (host == nullptr) throw BootError("the script host is gone");
+  return *host;
+}
+
+engine::lua::ScriptTable MainModule() {
+  const std::string notTable = std::string("the script module \"") + kMainScript + "\" returned no table";
+  engine::lua::ScriptTable module;
+  try {
+    module = ScriptHost().Require().Invoke<engine::lua::ScriptTable>(kMainScript);
+  } catch (const engine::lua::ConversionError& e) {
+    throw BootError(notTable + " (" + e.what() + ")");
+  }
+  if (module.Empty()) throw BootError(notTable);
+  return module;
+}
+
+}  // namespace
+
+void InstallScriptLoader() {
+  auto loader = std::make_shared<Halvern::LuaPakLoader>();
+  for (const std::string& path : Halvern::PackageConfig::SearchPathList) loader->AddSearchPath(path);
+  ScriptHost().AddLoader(std::move(loader));
+}
+
+void CallMainScript(std::string_view function) {
+  const auto call = MainModule().Get<engine::lua::ScriptFunction>(function);
+  if (call.Empty()) {
+    throw BootError(std::string("the script module \"") + kMainScript + "\" has no function " + std::string(function));
+  }
+  call.Call();
+}
+
+std::optional<std::int64_t> MainScriptInteger(std::string_view key) {
+  return MainModule().Get<std::optional<std::int64_t>>(key);
+}
+
+}  // namespace client
