@@ -102,6 +102,13 @@ class TableReader {
     ReadNested([&](TableReader& nested) { recordRoutine(*record, nested); });
     return record;
   }
+  // The same with the record (and its shared count) made by an allocator.
+  template <typename R, typename Allocator, typename Routine>
+  std::shared_ptr<R> ReadStruct(const Allocator& allocator, Routine&& recordRoutine) {
+    auto record = std::allocate_shared<R>(allocator);
+    ReadNested([&](TableReader& nested) { recordRoutine(*record, nested); });
+    return record;
+  }
 
  private:
   template <typename U>

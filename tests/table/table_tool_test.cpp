@@ -99,7 +99,7 @@ TEST_F(TableToolTest, BadInputIsNamedAndLeavesTheOutputAsItWas) {
       {"in/Units.json", R"([{"Id": 1, "Unit": 5}])", R"(in/Units.json: row 1: column "Unit": expected a string, got 5)"},
       {"in/Units.json", R"({"Id": 1})", "in/Units.json: expected an array of rows"},
       {"in/Units.json", R"([{"Id": 1] )", "in/Units.json: invalid JSON"},
-      {"in/Towers.json", "[]", R"(in/Towers.json: no table named "Towers" (tables: Common, GodSkin, TechCardUpgrade, TowerCard, Units))"},
+      {"in/Towers.json", "[]", R"(in/Towers.json: no table named "Towers" (tables: Blessing, Buff, Bullet, Common, Effect, Monster, EnemyGroup, God, GodSkin,)"},
   };
   for (const auto& c : cases) {
     fs::remove_all(dir_ / "in");

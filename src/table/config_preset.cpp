@@ -1,0 +1,138 @@
+// The derivations that follow a load (Config::Preset).
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/format.h"
+#include "platform/engine/console.h"
+#include "table/config.h"
+#include "table/config_error.h"
+#include "table/lenient_big_integer.h"
+#include "table/number_text.h"
+
+namespace {
+
+constexpr std::size_t kWaveCount = 10;
+
+void EngineError(const std::string& text) { engine::ConsoleWrite(engine::ConsoleType::Error, text); }
+
+// The exponent fallback for texts the lenient parse rejects: "1.5E+20" is the mantissa's digits
+// followed by as many zeros as the exponent leaves after the digits right of the point. A
+// mantissa without "." has all its digits before the point. Digits the exponent does not cover
+// ("1.2345E+2") make the text unparsable. Returns the expanded digits and the value, if any.
+struct Expanded {
+  std::string digits;
+  std::optional<core::BigInteger> value;
+};
+
+Expanded ExpandExponent(std::string_view text) {
+  const std::size_t split = text.find("E+");
+  std::string mantissa(text.substr(0, split));
+  const std::size_t point = mantissa.find('.');
+  const std::size_t fractionDigits = point == std::string::npos ? 0 : mantissa.size() - point - 1;
+  if (point != std::string::npos) mantissa.erase(point, 1);
+  Expanded expanded{mantissa, std::nullopt};
+  const auto exponent = ParseInt32Text(text.substr(split + 2));
+  if (!exponent || *exponent < static_cast<std::int64_t>(fractionDigits)) return expanded;
+  const auto zeros = static_cast<std::size_t>(*exponent) - fractionDigits;
+  if (mantissa.size() + zeros > kLenientBigIntegerMaxDigits) return expanded;
+  expanded.digits.append(zeros, '0');
+  expanded.value = core::BigInteger::TryParse(expanded.digits);
+  return expanded;
+}
+
+}  // namespace
+
+void Config::Preset() {
+  PresetWaveLists();
+  PresetTroopLists();
+  PresetTowerAttack();
+  PresetTowerLines();
+}
+
+void Config::PresetWaveLists() {
+  for (const auto& level : LevelWorld) {
+    const std::size_t count = level->Levels.Count();
+    if (count == kWaveCount) continue;
+    if (count != 0) {
+      EngineError("levelWorld's levels count is not 10, now is " + std::to_string(count));
+      continue;
+    }
+    level->Levels = core::List<std::int32_t>(std::vector<std::int32_t>(kWaveCount, 0));
+    std::size_t matched = 0;
+    for (const auto& group : EnemyGroup) {
+      if (matched == kWaveCount) break;
+      if (group->Style != level->Style) continue;
+      if (group->Seq < 1 || group->Seq > static_cast<std::int32_t>(kWaveCount)) {
+        throw ConfigError("enemy group " + std::to_string(group->Id) + " has Seq " + std::to_string(group->Seq) +
+                          " for level " + std::to_string(level->Id) + "; wave slots run from 1 to 10");
+      }
+      level->Levels[static_cast<std::size_t>(group->Seq - 1)] = group->Id;
+      ++matched;
+    }
+  }
+}
+
+void Config::PresetTroopLists() {
+  for (const auto& group : EnemyGroup) {
+    core::List<core::List<std::int32_t>> troops;
+    for (const std::string& text : group->Troops) {
+      core::List<std::int32_t> troop;
+      std::size_t from = 0;
+      while (true) {
+        const std::size_t comma = text.find(',', from);
+        const auto value = ParseInt32Text(std::string_view(text).substr(from, comma - from));
+        if (!value) {
+          throw ConfigError("enemy group " + std::to_string(group->Id) + " has the troop text \"" + text +
+                            "\", which is not integers separated by commas");
+        }
+        troop.Add(*value);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+      }
+      troops.Add(troop);
+    }
+    group->troopList = troops;
+  }
+}
+
+void Config::PresetTowerAttack() {
+  const auto columns = TowerUpgradeDefine::MLevelColumns();
+  for (const auto& row : TowerUpgrade) {
+    row->MLevels = core::List<core::BigInteger>();
+    for (std::size_t n = 1; n <= columns.size(); ++n) {
+      const std::string& text = (*row).*columns[n - 1];
+      if (auto value = ParseLenientBigInteger(text)) {
+        row->MLevels.Add(std::move(*value));
+        continue;
+      }
+      if (text.find("E+") == std::string::npos) {
+        const std::string message = core::FormatArgs("rawValue:{0} level:{1} MLevel:{2}", text, row->Level, n);
+        ReportError("BigIntegerParseFailedx", message);
+        EngineError(message);
+        break;
+      }
+      Expanded expanded = ExpandExponent(text);
+      if (!expanded.value) {
+        const std::string message =
+            core::FormatArgs("rawValue:{0} val:{1} level:{2} MLevel:{3}", text, expanded.digits, row->Level, n);
+        ReportError("BigIntegerParseFailedx ", message);
+        EngineError(message);
+        break;
+      }
+      row->MLevels.Add(std::move(*expanded.value));
+    }
+  }
+}
+
+void Config::PresetTowerLines() {
+  towerUpgradeType = core::Dictionary<std::int32_t, core::List<std::int32_t>>();
+  for (const auto& tower : Tower) {
+    core::List<std::int32_t>* types = towerUpgradeType.Find(tower->UpgradeType);
+    if (!types) {
+      towerUpgradeType.Set(tower->UpgradeType, core::List<std::int32_t>());
+      types = towerUpgradeType.Find(tower->UpgradeType);
+    }
+    types->Add(tower->Type);
+  }
+}

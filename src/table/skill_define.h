@@ -1,0 +1,39 @@
+// A skill: its configuration file and its per-level arguments.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/list.h"
+
+template <typename R>
+class TableSchema;
+
+class SpellCfg;
+
+struct SkillDefine {
+  // Key of GetSkillById.
+  std::int32_t Id = 0;
+  std::string Name;
+  std::string Icon;
+  std::string IconAtlas;
+  std::int32_t Level = 0;
+  // Skill configuration file in the content packages: ".abi" active, anything else passive.
+  std::string Cfg;
+  // Sound played when the skill starts.
+  std::string Sfx;
+  // Per-level arguments: element level - 1 belongs to that skill level.
+  core::List<float> SkillArgs1;
+  core::List<float> SkillArgs2;
+  core::List<float> SkillArgs3;
+  core::List<float> ShowSkillArgs1;
+  core::List<float> ShowSkillArgs2;
+  core::List<float> ShowSkillArgs3;
+
+  // The parsed skill configuration, filled on first use by the skill code and shared by every
+  // unit with this skill. Not in the file.
+  std::shared_ptr<SpellCfg> spellCfg;
+
+  static const TableSchema<SkillDefine>& Schema();
+};
