@@ -20,6 +20,8 @@ std::unique_ptr<Overload> MakeRaw(lua_CFunction function, int first) {
   overload->minArgs = 0;
   overload->maxArgs = kAnyCount;
   overload->signature = "(...)";
+  overload->parameterTypes = {"..."};
+  overload->resultTypes = {"..."};
   overload->target = std::make_shared<const lua_CFunction>(function);
   return overload;
 }

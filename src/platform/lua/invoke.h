@@ -22,6 +22,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/lua/guard.h"
 #include "platform/lua/stack_object.h"
@@ -119,44 +120,38 @@ struct ParamLayout {
   static constexpr int outs = ((P::isOut ? 1 : 0) + ... + 0);
 };
 
+// Fills the parameter and result types of an overload (for listings and errors): script
+// arguments in order, then the results, `out` parameters after the function's own.
 template <typename... P>
-std::string SignatureOf(std::string result) {
-  std::string text = "(";
-  [[maybe_unused]] bool first = true;
-  std::string outs;
+void Describe(Overload& overload, std::vector<std::string> results) {
   (
       [&] {
-        using Spec = P;
-        if constexpr (Spec::isState) {
-        } else if constexpr (Spec::isOut) {
-          outs += ", " + Spec::Name();
-        } else {
-          text += first ? "" : ", ";
-          text += Spec::Name();
-          first = false;
+        if constexpr (P::isOut) {
+          results.push_back(P::Name());
+        } else if constexpr (!P::isState) {
+          overload.parameterTypes.push_back(P::Name());
         }
       }(),
       ...);
+  overload.resultTypes = std::move(results);
+  std::string text = "(";
+  for (std::size_t i = 0; i < overload.parameterTypes.size(); ++i) text += (i > 0 ? ", " : "") + overload.parameterTypes[i];
   text += ")";
-  if (!result.empty() || !outs.empty()) {
-    text += " -> " + (result.empty() ? outs.substr(2) : result + outs);
-  }
-  return text;
+  for (std::size_t i = 0; i < overload.resultTypes.size(); ++i) text += (i > 0 ? ", " : " -> ") + overload.resultTypes[i];
+  overload.signature = text;
 }
 
 template <typename R>
-std::string ResultName() {
+std::vector<std::string> ResultNames() {
   using Plain = std::remove_cvref_t<R>;
   if constexpr (std::is_void_v<R>) {
-    return std::string();
+    return {};
   } else if constexpr (IsTuple<Plain>::value) {
     return []<typename... E>(std::tuple<E...>*) {
-      std::string names;
-      ((names += (names.empty() ? "" : ", ") + Stack<std::remove_cvref_t<E>>::Name()), ...);
-      return names;
+      return std::vector<std::string>{Stack<std::remove_cvref_t<E>>::Name()...};
     }(static_cast<Plain*>(nullptr));
   } else {
-    return Stack<Plain>::Name();
+    return {Stack<Plain>::Name()};
   }
 }
 
@@ -269,21 +264,21 @@ struct Caller {
       };
       overload->minArgs = Layout::minArgs - 1;
       overload->maxArgs = Layout::maxArgs == kAnyCount ? kAnyCount : Layout::maxArgs - 1;
-      overload->signature = SignatureWithoutSelf();
+      DescribeWithoutSelf(*overload);
     } else {
       overload->match = &Match<P...>;
       overload->minArgs = Layout::minArgs;
       overload->maxArgs = Layout::maxArgs;
-      overload->signature = SignatureOf<P...>(ResultName<R>());
+      Describe<P...>(*overload, ResultNames<R>());
     }
     overload->target = std::make_shared<const Target>(std::move(target));
     return overload;
   }
 
-  static std::string SignatureWithoutSelf() {
-    return []<typename First, typename... Rest>(std::tuple<First, Rest...>*) {
-      return SignatureOf<Rest...>(ResultName<R>());
-    }(static_cast<std::tuple<P...>*>(nullptr));
+  static void DescribeWithoutSelf(Overload& overload) {
+    []<typename First, typename... Rest>(Overload& target, std::tuple<First, Rest...>*) {
+      Describe<Rest...>(target, ResultNames<R>());
+    }(overload, static_cast<std::tuple<P...>*>(nullptr));
   }
 };
 

@@ -48,7 +48,9 @@ struct Overload {
   int first = 1;  // stack index of the first script argument (after self or the class table)
   int minArgs = 0;
   int maxArgs = 0;
-  std::string signature;  // "(Int32, String) -> Boolean", for listings and errors
+  std::string signature;  // "(int32, string) -> boolean", for listings and errors
+  std::vector<std::string> parameterTypes;
+  std::vector<std::string> resultTypes;
   const Member* member = nullptr;
   std::shared_ptr<const void> target;  // the bound callable; its type is known to `entry`
 };
