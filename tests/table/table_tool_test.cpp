@@ -131,6 +131,27 @@ TEST_F(TableToolTest, CheckReportsHeaderFailures) {
   EXPECT_THAT(Run("dump other.bin").output, HasSubstr("--build-id 0123"));
 }
 
+TEST_F(TableToolTest, RegistryCheckFailsOnWhatTheClientsLoadReports) {
+  Put("good/Tower.json", R"([{"Type": 5, "UpgradeType": 1}, {"Type": 6, "UpgradeType": 1}])");
+  Put("twice/Tower.json", R"([{"Type": 5}, {"Type": 5}])");
+  Put("attack/TowerUpgrade.json", R"([{"Level": 1, "MLevel1": "12", "MLevel2": "twelve"}])");
+  for (const char* name : {"good", "twice", "attack"}) {
+    ASSERT_EQ(Run(std::string("build -o ") + name + ".bin " + name).status, 0) << name;
+  }
+
+  const ToolResult good = Run("check --registry good.bin");
+  EXPECT_EQ(good.status, 0) << good.output;
+  EXPECT_THAT(good.output, HasSubstr("good.bin: the registry loads (1 tower line)"));
+  const ToolResult twice = Run("check --registry twice.bin");
+  EXPECT_EQ(twice.status, 1);
+  EXPECT_THAT(twice.output, HasSubstr("twice.bin: the registry refuses the file: table Tower holds Type 5 more than once"));
+  const ToolResult attack = Run("check --registry attack.bin");
+  EXPECT_EQ(attack.status, 1);
+  EXPECT_THAT(attack.output, HasSubstr("rawValue:twelve level:1 MLevel:2"));
+  EXPECT_THAT(attack.output, HasSubstr("attack.bin: the registry load reported 1 error"));
+  EXPECT_EQ(Run("check attack.bin").status, 0) << "the structure alone is sound";
+}
+
 TEST_F(TableToolTest, UsageErrorsExitWithTwo) {
   for (const char* args : {"", "frobnicate", "build in", "dump", "dump a.bin --table Nope", "check a.bin --bogus"}) {
     EXPECT_EQ(Run(args).status, 2) << args;

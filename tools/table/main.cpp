@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/files.h"
+#include "platform/engine/console.h"
+#include "table/config.h"
 #include "table/table_catalog.h"
 #include "table/table_file_builder.h"
 #include "table/table_file_dump.h"
@@ -27,8 +29,11 @@ constexpr const char* kUsage = R"(usage:
   ravelmoor-table dump FILE [-o FOLDER | --table NAME]
       Prints the file's tables as one JSON object, writes one <Table>.json per table into
       FOLDER (which build takes back), or prints one table's rows.
-  ravelmoor-table check FILE [--build-id ID | --any-build-id]
+  ravelmoor-table check FILE [--build-id ID | --any-build-id] [--registry]
       Verifies the header, the digest and the structure, and counts the rows of each table.
+      With --registry it also loads the file as the client's registry does and fails on every
+      error the load reports: a key given twice, a bad wave slot or troop text, an attack text
+      that does not parse, a wave list that is not ten long.
 The build identifier defaults to the one the client expects.
 )";
 
@@ -42,6 +47,7 @@ struct Arguments {
   std::optional<std::string> buildId;
   std::optional<std::string> table;
   bool anyBuildId = false;
+  bool registry = false;
 };
 
 Arguments Parse(int argc, char** argv) {
@@ -60,6 +66,8 @@ Arguments Parse(int argc, char** argv) {
       args.table = value();
     } else if (arg == "--any-build-id") {
       args.anyBuildId = true;
+    } else if (arg == "--registry") {
+      args.registry = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw UsageError("unknown option " + arg);
     } else {
@@ -148,6 +156,27 @@ int Dump(const Arguments& args) {
   return 0;
 }
 
+// Loads the file as the client's registry does. Every line the load writes to the engine
+// console is one of its reports, and an error fails the check.
+int CheckRegistry(const std::string& path) {
+  const core::Bytes bytes = core::ReadFileBytes(path);
+  const engine::ConsoleCapture console(/*quiet=*/false);
+  std::shared_ptr<Config> config;
+  try {
+    config = Config::Load(bytes);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(path + ": the registry refuses the file: " + e.what());
+  }
+  std::size_t errors = 0;
+  for (const engine::ConsoleLine& line : console.Lines()) errors += line.type == engine::ConsoleType::Error;
+  if (!config || errors > 0) {
+    std::cerr << path << ": the registry load reported " << Plural(errors, "error") << "\n";
+    return 1;
+  }
+  std::cout << path << ": the registry loads (" << Plural(config->towerUpgradeType.Count(), "tower line") << ")\n";
+  return 0;
+}
+
 int Check(const Arguments& args) {
   if (args.positional.size() != 1) throw UsageError("check takes one table file");
   if (args.buildId && args.anyBuildId) throw UsageError("check takes --build-id or --any-build-id, not both");
@@ -158,7 +187,7 @@ int Check(const Arguments& args) {
   std::cout << path << ": ok (build identifier " << dump.buildId << ", body " << Plural(static_cast<std::size_t>(dump.bodySize), "byte")
             << ")\n";
   for (const auto& [name, rows] : dump.tables.items()) std::cout << "  " << name << ": " << Plural(rows.size(), "row") << "\n";
-  return 0;
+  return args.registry ? CheckRegistry(path) : 0;
 }
 
 }  // namespace
