@@ -4,12 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "client/client_bindings.h"
 #include "client/client_options.h"
 #include "client/client_run.h"
+#include "script/script_runner.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
+    // Script authors' commands: run a script headless, list the script interface.
+    if (!args.empty() && (args.front() == "script" || args.front() == "api")) {
+      client::RegisterClientBindings();
+      const std::vector<std::string> rest(args.begin() + 1, args.end());
+      return args.front() == "script" ? Halvern::RunScriptFile(rest, std::cerr)
+                                      : Halvern::RunApiCommand(rest, std::cout, std::cerr);
+    }
     const client::ClientOptions options = client::ParseClientOptions(args);
     if (options.help) {
       std::cout << client::ClientUsage();
