@@ -2,6 +2,7 @@
 -- once the launch has finished booting, and Quit when the application restarts or quits; each
 -- launch runs in a fresh VM.
 local Log = Halvern.Log
+local json = require("json")
 local report = require("launch_report")
 
 local main = {
@@ -13,8 +14,25 @@ local function CountFrame()
   main.framesSeen = main.framesSeen + 1
 end
 
+-- The number of texts in the English language file, read through the package store.
+local function CountTexts()
+  local text = Halvern.PackageLoader.ReadAllText("Locales/en.json")
+  if text == nil then
+    error("Locales/en.json is not in the packages")
+  end
+  local count = 0
+  for _ in pairs(json.decode(text)) do
+    count = count + 1
+  end
+  return count
+end
+
 function main.Startup()
-  Log.Info("main.Startup", report.Line("startup", { lua = _VERSION }))
+  Log.Info("main.Startup", report.Line("startup", {
+    lua = _VERSION,
+    content = Halvern.PackageConfig.Version,
+    texts = CountTexts(),
+  }))
   Halvern.UpdateManager.Instance.OnUpdate:Add(CountFrame)
   Halvern.LuaManager.Instance.Ready = true
 end

@@ -125,6 +125,8 @@ TEST(ClientRunTest, BootsOnTheDemoBundleTalksToTheServerRestartsOnceHalfwayAndQu
   EXPECT_LT(*s.launches[1].scriptFrames, s.frames);
   EXPECT_EQ(*s.launches[0].scriptFrames + *s.launches[1].scriptFrames, s.frames);
   EXPECT_EQ(console.Count(" main.Startup {"), 2u);
+  // The script reads the language file through the package store itself.
+  EXPECT_EQ(console.Count("\"texts\":" + std::to_string(source.size())), 2u);
   EXPECT_EQ(console.Count(" main.Quit {"), 2u);
   EXPECT_TRUE(s.BootError().empty()) << s.BootError();
   EXPECT_TRUE(s.Healthy());
