@@ -1,6 +1,9 @@
 #include "platform/lua/bindings.h"
 
+#include <mutex>
+
 #include "platform/lua/binding.h"
+#include "platform/lua/scene_file.h"
 
 namespace engine::lua {
 
@@ -27,6 +30,8 @@ void RegisterLuaBindings(Registry& registry) {
 void UseCoreBindings() {
   Registry::Global().Use("platform/lua", RegisterLuaBindings);
   Registry::Global().Use("platform/engine", RegisterEngineBindings);
+  static std::once_flag templates;
+  std::call_once(templates, SceneFile::RegisterTemplateLoader);
 }
 
 }  // namespace engine::lua

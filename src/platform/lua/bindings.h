@@ -10,7 +10,8 @@ namespace engine::lua {
 
 void RegisterLuaBindings(Registry& registry);
 void RegisterEngineBindings(Registry& registry);
-// Both, once per process (VMs and scene files need them).
+// Both, and template files as the asset store's object templates, once per process (VMs and
+// scene files call it; the client calls it at start-up).
 void UseCoreBindings();
 
 }  // namespace engine::lua

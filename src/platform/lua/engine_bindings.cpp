@@ -3,6 +3,8 @@
 
 #include "core/text.h"
 #include "platform/engine/app.h"
+#include "platform/engine/asset_store.h"
+#include "platform/engine/object_template.h"
 #include "platform/engine/async_operation.h"
 #include "platform/engine/quaternion.h"
 #include "platform/engine/scene.h"
@@ -14,7 +16,6 @@
 #include "platform/lua/binding.h"
 #include "platform/lua/bindings.h"
 #include "platform/lua/component_type.h"
-#include "platform/lua/scene_file.h"
 
 namespace engine::lua {
 
@@ -181,10 +182,12 @@ void RegisterObjects(Registry& registry) {
       .Method("RootObjects", &Scene::RootObjects);
 
   registry.Namespace("Engine").Static("Destroy", [](Object* object) { engine::Destroy(object); });
-  registry.Namespace("Engine.Template")
-      .Static("Instantiate", [](const std::string& name, SceneObject* parent) {
-        return SceneFile::InstantiateTemplate(name, parent);
-      });
+  // Object templates by asset key, loaded synchronously (and kept by the asset store).
+  registry.Namespace("Engine.Template").Static("Instantiate", [](const std::string& key, SceneObject* parent) {
+    const auto load = AssetStore::LoadNow<ObjectTemplate>(key);
+    if (!load->Succeeded()) throw std::runtime_error(load->Error());
+    return load->Result()->Instantiate(parent);
+  });
 }
 
 void RegisterServices(Registry& registry) {

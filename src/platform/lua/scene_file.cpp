@@ -7,6 +7,8 @@
 
 #include "core/errors.h"
 #include "core/files.h"
+#include "platform/engine/asset_store.h"
+#include "platform/engine/object_template.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/quaternion.h"
 #include "platform/engine/scene_manager.h"
@@ -135,6 +137,13 @@ class Builder final : public SceneReader {
     } else {
       object->SetActive(description.value("active", true));
     }
+    Fill(description, *object);
+    return object;
+  }
+
+  // Layer, transform, components and children of an object that exists already.
+  void Fill(const json& description, engine::SceneObject& target) {
+    engine::SceneObject* object = &target;
     const std::string where = Describe(description);
     try {
       object->SetLayer(description.value("layer", 0));
@@ -151,7 +160,6 @@ class Builder final : public SceneReader {
       Fail(source_, where, error.what());
     }
     for (const auto& child : Items(description, "children")) Create(child, object, false);
-    return object;
   }
 
   // Fields, then enabled flags, then the roots' own active flags (Awake and OnEnable follow).
@@ -234,6 +242,14 @@ std::vector<engine::SceneObject*> SceneFile::Instantiate(engine::SceneObject* pa
   return builder.Roots();
 }
 
+void SceneFile::BuildInto(engine::SceneObject& root) const {
+  if (document_["objects"].size() != 1) Fail(source_, "", "a template has exactly one root object");
+  UseCoreBindings();
+  Builder builder(source_);
+  builder.Fill(document_["objects"][0], root);
+  builder.Finish();
+}
+
 std::size_t SceneFile::RegisterScenes(const std::string& folder) {
   std::error_code error;
   std::size_t count = 0;
@@ -248,16 +264,17 @@ std::size_t SceneFile::RegisterScenes(const std::string& folder) {
 
 std::size_t SceneFile::RegisterBundleScenes() { return RegisterScenes(core::PathJoin(engine::Paths::BundlePath(), "Scenes")); }
 
-engine::SceneObject* SceneFile::InstantiateTemplate(const std::string& name, engine::SceneObject* parent) {
-  static std::map<std::string, std::shared_ptr<const SceneFile>> templates;
-  const std::string path = core::PathJoin(core::PathJoin(engine::Paths::BundlePath(), "Templates"), name + ".json");
-  auto found = templates.find(path);
-  if (found == templates.end()) {
-    auto file = std::make_shared<const SceneFile>(Load(path));
-    if (file->document_["objects"].size() != 1) Fail(path, "", "a template has exactly one root object");
-    found = templates.emplace(path, std::move(file)).first;
-  }
-  return found->second->Instantiate(parent).front();
+void SceneFile::RegisterTemplateLoader() {
+  engine::AssetStore::RegisterLoader(
+      engine::ObjectTemplate::kTypeName,
+      [](const engine::AssetEntry& entry, std::string_view text) -> std::shared_ptr<engine::Asset> {
+        auto file = std::make_shared<const SceneFile>(Parse(text, entry.file));
+        const json& objects = file->document_["objects"];
+        if (objects.size() != 1) Fail(file->source_, "", "a template has exactly one root object");
+        const std::string name = objects[0].value("name", entry.key.substr(entry.key.rfind('/') + 1));
+        return std::make_shared<engine::ObjectTemplate>(
+            name, [file](engine::SceneObject& root) { file->BuildInto(root); }, objects[0].value("active", true));
+      });
 }
 
 }  // namespace engine::lua

@@ -29,6 +29,9 @@ class SceneFile {
   // built or the active scene) and returns them in file order. Templates are instantiated by
   // building their description again, as often as needed.
   std::vector<engine::SceneObject*> Instantiate(engine::SceneObject* parent = nullptr) const;
+  // Fills an existing, inactive object from the file's one root description (its components,
+  // fields, children, layer and transform); the caller activates it.
+  void BuildInto(engine::SceneObject& root) const;
 
   const std::string& Source() const { return source_; }
 
@@ -37,9 +40,9 @@ class SceneFile {
   static std::size_t RegisterScenes(const std::string& folder);
   // The scenes of the application bundle's "Scenes" folder.
   static std::size_t RegisterBundleScenes();
-  // Builds the bundle's template "Templates/<name>.json" (one root object; parsed once) under
-  // parent and returns its root.
-  static engine::SceneObject* InstantiateTemplate(const std::string& name, engine::SceneObject* parent = nullptr);
+  // Makes template files the loader of the asset store's "ObjectTemplate" assets: a file with
+  // one root object becomes a template named after it, with its active flag.
+  static void RegisterTemplateLoader();
 
  private:
   nlohmann::json document_;

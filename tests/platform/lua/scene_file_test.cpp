@@ -7,10 +7,13 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "platform/engine/app.h"
+#include "platform/engine/asset_store.h"
+#include "platform/engine/object_template.h"
 #include "platform/engine/console.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/lua/binding.h"
+#include "platform/lua/bindings.h"
 #include "platform/lua/scene_file.h"
 
 namespace scenetest {
@@ -119,17 +122,29 @@ TEST_F(SceneFileTest, ASceneWithCrossReferencesLoadsThroughTheSceneManager) {
                                                "Switch.OnEnable", "Door.Start"}));
 }
 
-TEST_F(SceneFileTest, TemplatesAreBuiltAgainForEveryInstance) {
-  const auto file = engine::lua::SceneFile::Parse(R"({ "objects": [ { "name": "Item",
-      "components": [ { "type": "SceneTest.Door", "fields": { "Width": 2 } } ] } ] })", "item.json");
-  engine::SceneObject* parent = engine::SceneObject::Create("list");
-  auto first = file.Instantiate(parent);
-  auto second = file.Instantiate(parent);
-  ASSERT_EQ(parent->ChildCount(), 2u);
-  EXPECT_NE(first.front(), second.front());
-  EXPECT_EQ(second.front()->GetComponent<Door>()->Width, 2);
-  second.front()->GetComponent<Door>()->Width = 9;
-  EXPECT_EQ(first.front()->GetComponent<Door>()->Width, 2);
+TEST_F(SceneFileTest, TemplateFilesAreObjectTemplatesOfTheAssetStore) {
+  const std::string bundle = std::string(RM_BINARY_DIR) + "/scene_file_test/bundle";
+  std::filesystem::create_directories(bundle + "/Assets/ui");
+  core::WriteFileAtomic(bundle + "/Assets/catalog.json",
+                        std::string_view(R"({ "assets": [ { "key": "UI/Item", "type": "ObjectTemplate", "file": "ui/item.json" } ] })"));
+  core::WriteFileAtomic(bundle + "/Assets/ui/item.json", std::string_view(R"({ "objects": [ { "name": "Item",
+      "components": [ { "type": "SceneTest.Door", "fields": { "Width": 2 } } ],
+      "children": [ { "name": "Icon" } ] } ] })"));
+  engine::Paths::SetBundlePath(bundle);
+  engine::lua::UseCoreBindings();
+  const auto load = engine::AssetStore::LoadNow<engine::ObjectTemplate>("UI/Item");
+  ASSERT_TRUE(load->Succeeded()) << load->Error();
+  engine::SceneObject* list = engine::SceneObject::Create("list");
+  engine::SceneObject* first = load->Result()->Instantiate(list);
+  engine::SceneObject* second = load->Result()->Instantiate(list);
+  ASSERT_EQ(list->ChildCount(), 2u);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(second->Name(), "Item");
+  EXPECT_NE(second->Find("Icon"), nullptr);
+  second->GetComponent<Door>()->Width = 9;
+  EXPECT_EQ(first->GetComponent<Door>()->Width, 2);
+  EXPECT_EQ(journal.front(), "Door.Awake width 2 no control");
+  engine::Paths::SetBundlePath("");
 }
 
 TEST_F(SceneFileTest, BadFilesNameTheProblemAndLeaveNothingBehind) {
