@@ -57,6 +57,22 @@ std::string LanguageLine(const ClientSummary& s) {
          " of " + std::to_string(s.launches.size()) + " launches";
 }
 
+std::string ConfigLine(const ClientSummary& s) {
+  const auto loaded = std::count_if(s.launches.begin(), s.launches.end(),
+                                    [](const LaunchRecord& l) { return l.config.has_value(); });
+  if (loaded == 0) return "not loaded";
+  const ConfigTables& tables = *s.launches.front().config;
+  std::string line = "Config.bin: " + std::to_string(tables.rows.size()) + " tables, " +
+                     std::to_string(tables.TotalRows()) + " rows (";
+  bool first = true;
+  for (const char* name : {"Tower", "Monster", "Skill", "Bullet", "Buff", "EnemyGroup", "LevelWorld"}) {
+    line += (first ? "" : ", ") + std::string(name) + " " + std::to_string(tables.RowsOf(name));
+    first = false;
+  }
+  return line + "), loaded once, used by " + std::to_string(loaded) + " of " + std::to_string(s.launches.size()) +
+         " launches";
+}
+
 std::string ServerLine(const ClientSummary& s) {
   if (!s.server) return "none given (--server ADDRESS:PORT)";
   int connections = 0, echoed = 0;
@@ -203,6 +219,7 @@ void PrintSummary(const ClientSummary& s, std::ostream& out) {
       << " for application " << s.bundle.appVersion << ", " << s.bundle.packageCount << " packages in the manifest\n"
       << "  persistent data      " << s.bundle.persistentPath << "\n"
       << "  language file        " << LanguageLine(s) << "\n"
+      << "  config tables        " << ConfigLine(s) << "\n"
       << "  main script          " << ScriptLine(s) << "\n"
       << "  game server          " << ServerLine(s) << "\n";
   if (const std::string error = s.BootError(); !error.empty()) out << "  boot error           " << error << "\n";

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/log.h"
+#include "client/config_tables.h"
 #include "client/language_file.h"
 #include "client/main_script.h"
 #include "platform/engine/app.h"
@@ -42,6 +43,12 @@ engine::Routine LaunchBoot::Boot() {
     Log::Info("Language file", language.path, "read:", language.texts.size(), "texts");
   });
   if (!read) co_return;
+
+  const bool tables = Step("config tables", [&] {
+    record_->config = LoadConfigTables();
+    Log::Info("Config tables:", record_->config->rows.size(), "tables,", record_->config->TotalRows(), "rows");
+  });
+  if (!tables) co_return;
 
   const bool started = Step("main script", [&] {
     InstallScriptLoader();

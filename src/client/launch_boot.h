@@ -1,5 +1,6 @@
 // The client's boot for one launch, as a component of the launch scene. Its routine reads the
-// language file through the package store, installs the package script loader and calls the
+// language file through the package store, loads the table registry from "Config.bin" (once per
+// process; later launches share it), installs the package script loader and calls the
 // main script's Startup, then, when a game server is given, has a short echo conversation with
 // it (EchoProbe), and finally calls the main script's Bootstrap. Everything it does goes into
 // the launch's record; a failed step is logged, recorded, and quits the run. The main script's
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "client/config_tables.h"
 #include "client/echo_probe.h"
 #include "client/server_address.h"
 #include "platform/engine/component.h"
@@ -22,6 +24,7 @@ namespace client {
 struct LaunchRecord {
   std::string languageFile;  // logical path, once read
   std::size_t languageTexts = 0;
+  std::optional<ConfigTables> config;  // the table registry's row counts, once loaded
   bool startup = false;      // the main script's Startup returned (it is owed a Quit)
   bool bootstrap = false;    // ... and its Bootstrap returned
   bool quit = false;         // ... and its Quit returned

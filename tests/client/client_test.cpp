@@ -128,6 +128,13 @@ TEST(ClientRunTest, BootsOnTheDemoBundleTalksToTheServerRestartsOnceHalfwayAndQu
   // The script reads the language file through the package store itself.
   EXPECT_EQ(console.Count("\"texts\":" + std::to_string(source.size())), 2u);
   EXPECT_EQ(console.Count(" main.Quit {"), 2u);
+  // The registry holds every row of the demo tables, in every launch (loaded once).
+  ASSERT_TRUE(s.launches[0].config);
+  for (const auto& [table, rows] : s.launches[0].config->rows) {
+    const auto json = nlohmann::json::parse(core::ReadFileText(std::string(RM_SOURCE_DIR) + "/content/tables/" + table + ".json"));
+    EXPECT_EQ(rows, json.size()) << table;
+  }
+  EXPECT_EQ(s.launches[0].config->rows, s.launches[1].config->rows);
   EXPECT_TRUE(s.BootError().empty()) << s.BootError();
   EXPECT_TRUE(s.Healthy());
 

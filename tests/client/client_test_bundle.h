@@ -19,6 +19,9 @@ using packagetest::TempDir;
 
 inline constexpr const char* kSalt = "Zp4Lq9Wv2Xc7Rt1Bn6Mk";
 
+// The demo tables the build wrote, as bytes in a string.
+inline std::string DemoConfigBin() { return core::ReadFileText(std::string(RM_BINARY_DIR) + "/content/Config.bin"); }
+
 // Builds a bundle of the given logical files (content version 1.2.3) into dir, created.
 inline void BuildBundle(const std::filesystem::path& dir, const std::map<std::string, std::string>& files) {
   ::unsetenv("RAVELMOOR_HASH_SALT");

@@ -102,7 +102,7 @@ TEST_F(RavelmoorProcessTest, AMainScriptThatFailsTheLaunchGivesAClearErrorAndExi
   };
   for (const auto& [script, message] : cases) {
     clienttest::TempDir dir;
-    std::map<std::string, std::string> files{{"Locales/en.json", locale}};
+    std::map<std::string, std::string> files{{"Locales/en.json", locale}, {"Config.bin", clienttest::DemoConfigBin()}};
     if (!script.empty()) files["Lua/main.lua"] = script;
     clienttest::BuildBundle(dir.Path(), files);
     const Outcome run = RunRavelmoor("--fast --frames 20 --bundle " + dir.Path().string() + " --persistent " +
@@ -110,6 +110,25 @@ TEST_F(RavelmoorProcessTest, AMainScriptThatFailsTheLaunchGivesAClearErrorAndExi
     EXPECT_EQ(run.status, 1) << script << "\n" << run.output;
     EXPECT_NE(run.output.find(message), std::string::npos) << script << "\n" << run.output;
     EXPECT_NE(run.output.find("status               FAILED"), std::string::npos) << script << "\n" << run.output;
+  }
+}
+
+TEST_F(RavelmoorProcessTest, TablesThatAreMissingOrDamagedFailTheLaunch) {
+  std::string damaged = clienttest::DemoConfigBin();
+  damaged[damaged.size() / 2] ^= 0x20;  // the content digest in the header no longer matches
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"", "boot error           config tables: Config.bin is not in the content packages"},
+      {damaged, "boot error           config tables: Config.bin failed its header check"},
+  };
+  for (const auto& [table, message] : cases) {
+    clienttest::TempDir dir;
+    std::map<std::string, std::string> files{{"Locales/en.json", "{}"}};
+    if (!table.empty()) files["Config.bin"] = table;
+    clienttest::BuildBundle(dir.Path(), files);
+    const Outcome run = RunRavelmoor("--fast --frames 20 --bundle " + dir.Path().string() + " --persistent " +
+                                     persistent_.Path().string());
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
   }
 }
 
