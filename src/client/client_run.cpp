@@ -73,6 +73,23 @@ std::string ConfigLine(const ClientSummary& s) {
          " launches";
 }
 
+std::string BattleLine(const ClientSummary& s) {
+  std::string line;
+  for (const LaunchRecord& launch : s.launches) {
+    if (!launch.battle) continue;
+    const BattleReport& b = *launch.battle;
+    std::string types;
+    for (std::int32_t type : b.towerTypes) types += (types.empty() ? "" : ", ") + std::to_string(type);
+    line += std::string(line.empty() ? "" : "\n                       ") + "level " + std::to_string(b.levelId) + " (" +
+            b.mapName + "): " + std::to_string(b.towersBuilt) + " towers built (" + types + "), one " +
+            (b.moved ? "moved" : "NOT moved") + ", one " + (b.sold ? "sold" : "NOT sold") + "; " +
+            std::to_string(b.monstersSpawned) + " monsters spawned, " + std::to_string(b.kills) + " killed; " +
+            (!b.win ? std::string("no outcome") : *b.win ? std::string("won") : std::string("lost")) + " after " +
+            std::to_string(b.steps) + " steps of 0.1 s";
+  }
+  return line.empty() ? "not played" : line;
+}
+
 std::string ServerLine(const ClientSummary& s) {
   if (!s.server) return "none given (--server ADDRESS:PORT)";
   int connections = 0, echoed = 0;
@@ -221,7 +238,8 @@ void PrintSummary(const ClientSummary& s, std::ostream& out) {
       << "  language file        " << LanguageLine(s) << "\n"
       << "  config tables        " << ConfigLine(s) << "\n"
       << "  main script          " << ScriptLine(s) << "\n"
-      << "  game server          " << ServerLine(s) << "\n";
+      << "  game server          " << ServerLine(s) << "\n"
+      << "  demo battle          " << BattleLine(s) << "\n";
   if (const std::string error = s.BootError(); !error.empty()) out << "  boot error           " << error << "\n";
   out << "  status               "
       << (s.stopSignal != 0 ? "stopped by signal " + std::to_string(s.stopSignal)

@@ -5,6 +5,7 @@
 
 #include "app/log.h"
 #include "client/config_tables.h"
+#include "client/demo_battle.h"
 #include "client/language_file.h"
 #include "client/main_script.h"
 #include "platform/engine/app.h"
@@ -32,7 +33,15 @@ void LaunchBoot::Update() {
   if (!probe_->Finished() && settings_.idleWhileWaiting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-void LaunchBoot::OnDestroy() { probe_.reset(); }
+// After every update of the frame, so the battle's step of this frame is in.
+void LaunchBoot::LateUpdate() {
+  if (battle_) battle_->Poll();
+}
+
+void LaunchBoot::OnDestroy() {
+  probe_.reset();
+  battle_.reset();
+}
 
 engine::Routine LaunchBoot::Boot() {
   LanguageFile language;
@@ -75,6 +84,15 @@ engine::Routine LaunchBoot::Boot() {
 
   if (!Step("main script", [&] { CallMainScript("Bootstrap"); })) co_return;
   record_->bootstrap = true;
+
+  if (!Step("demo battle", [&] { battle_ = std::make_unique<DemoBattle>(); })) co_return;
+  co_await engine::WaitUntil([this] { return battle_->Finished(); });
+  record_->battle = battle_->Report();
+  battle_.reset();
+  if (!record_->battle->error.empty()) {
+    Fail("demo battle", record_->battle->error);
+    co_return;
+  }
   record_->finished = true;
 }
 

@@ -2,8 +2,9 @@
 // language file through the package store, loads the table registry from "Config.bin" (once per
 // process; later launches share it), installs the package script loader and calls the
 // main script's Startup, then, when a game server is given, has a short echo conversation with
-// it (EchoProbe), and finally calls the main script's Bootstrap. Everything it does goes into
-// the launch's record; a failed step is logged, recorded, and quits the run. The main script's
+// it (EchoProbe), calls the main script's Bootstrap and finally plays the demo battle
+// (DemoBattle) to its end. Everything it does goes into the launch's record; a failed step is
+// logged, recorded, and quits the run. The main script's
 // Quit belongs to the restart and quit handlers of the run.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "client/config_tables.h"
+#include "client/demo_battle.h"
 #include "client/echo_probe.h"
 #include "client/server_address.h"
 #include "platform/engine/component.h"
@@ -30,6 +32,7 @@ struct LaunchRecord {
   bool quit = false;         // ... and its Quit returned
   std::optional<std::int64_t> scriptFrames;  // frames the script counted, read after its Quit
   std::optional<EchoReport> echo;  // when a game server was given and the conversation ended
+  std::optional<BattleReport> battle;  // once the demo battle ended
   bool finished = false;           // every step done
   std::string error;               // the step that failed, or empty
 };
@@ -51,6 +54,7 @@ class LaunchBoot final : public engine::Component {
  protected:
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
@@ -62,6 +66,7 @@ class LaunchBoot final : public engine::Component {
   LaunchSettings settings_;
   LaunchRecord* record_ = nullptr;
   std::unique_ptr<EchoProbe> probe_;
+  std::unique_ptr<DemoBattle> battle_;
 };
 
 }  // namespace client

@@ -135,6 +135,24 @@ TEST(ClientRunTest, BootsOnTheDemoBundleTalksToTheServerRestartsOnceHalfwayAndQu
     EXPECT_EQ(rows, json.size()) << table;
   }
   EXPECT_EQ(s.launches[0].config->rows, s.launches[1].config->rows);
+
+  // Each launch plays the demo battle to its end: the first three tower types of the tables
+  // built on the first level's map, one moved and one sold through the command queue, and an
+  // outcome from the battle itself, not before the wave starts at 0.8 s.
+  const auto towers = nlohmann::json::parse(core::ReadFileText(std::string(RM_SOURCE_DIR) + "/content/tables/Tower.json"));
+  for (const client::LaunchRecord& launch : s.launches) {
+    ASSERT_TRUE(launch.battle);
+    const client::BattleReport& b = *launch.battle;
+    EXPECT_EQ(b.levelId, 1);
+    EXPECT_EQ(b.towerTypes, (std::vector<std::int32_t>{towers[0]["Type"], towers[1]["Type"], towers[2]["Type"]}));
+    EXPECT_EQ(b.towersBuilt, 3u);
+    EXPECT_TRUE(b.moved);
+    EXPECT_TRUE(b.sold);
+    EXPECT_EQ(b.towersLeft, 2u);
+    EXPECT_TRUE(b.win.has_value());
+    EXPECT_GE(b.steps, 8);
+    EXPECT_TRUE(b.error.empty()) << b.error;
+  }
   EXPECT_TRUE(s.BootError().empty()) << s.BootError();
   EXPECT_TRUE(s.Healthy());
 

@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "client_test_bundle.h"
+#include "core/files.h"
 #include "devserver/dev_server.h"
 
 namespace {
@@ -130,6 +133,27 @@ TEST_F(RavelmoorProcessTest, TablesThatAreMissingOrDamagedFailTheLaunch) {
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
   }
+}
+
+TEST_F(RavelmoorProcessTest, TablesWithoutALevelFailTheDemoBattle) {
+  clienttest::TempDir dir;
+  std::filesystem::create_directories(dir / "tables");
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(RM_SOURCE_DIR) + "/content/tables")) {
+    if (entry.path().filename() != "LevelWorld.json") std::filesystem::copy(entry.path(), dir / "tables");
+  }
+  const std::string tool = std::string(RM_BINARY_DIR) + "/bin/ravelmoor-table build -o " + (dir / "Config.bin").string() +
+                           " " + (dir / "tables").string() + " > /dev/null";
+  ASSERT_EQ(std::system(tool.c_str()), 0);
+  clienttest::BuildBundle(dir / "bundle", {{"Locales/en.json", "{}"},
+                                           {"Config.bin", core::ReadFileText(dir / "Config.bin")},
+                                           {"Lua/main.lua", "return { Startup = function() end, Bootstrap = function() end, "
+                                                            "Quit = function() end }"}});
+  const Outcome run = RunRavelmoor("--fast --frames 20 --bundle " + (dir / "bundle").string() + " --persistent " +
+                                   persistent_.Path().string());
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("boot error           demo battle: the tables hold no level for the demo battle"),
+            std::string::npos)
+      << run.output;
 }
 
 TEST_F(RavelmoorProcessTest, BadBundlesAndCommandLinesAreRefusedBeforeTheRun) {
