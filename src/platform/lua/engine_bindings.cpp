@@ -6,7 +6,11 @@
 #include "platform/engine/asset_store.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/async_operation.h"
+#include "platform/engine/paths.h"
+#include "platform/engine/player_settings.h"
 #include "platform/engine/quaternion.h"
+#include "platform/engine/random_source.h"
+#include "platform/engine/render_layers.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/scene_object.h"
@@ -235,12 +239,43 @@ void RegisterServices(Registry& registry) {
       .StaticProperty("PlatformName", &App::PlatformName);
 }
 
+void RegisterPlatform(Registry& registry) {
+  registry.Class<PlayerSettings>("Engine.PlayerSettings")
+      .Static("HasKey", &PlayerSettings::HasKey)
+      .Static("GetString", &PlayerSettings::GetString)
+      .Static("GetString", [](std::string_view key) { return PlayerSettings::GetString(key); })
+      .Static("GetInt", &PlayerSettings::GetInt)
+      .Static("GetInt", [](std::string_view key) { return PlayerSettings::GetInt(key); })
+      .Static("GetFloat", &PlayerSettings::GetFloat)
+      .Static("GetFloat", [](std::string_view key) { return PlayerSettings::GetFloat(key); })
+      .Static("SetString", &PlayerSettings::SetString)
+      .Static("SetInt", &PlayerSettings::SetInt)
+      .Static("SetFloat", &PlayerSettings::SetFloat)
+      .Static("DeleteKey", &PlayerSettings::DeleteKey)
+      .Static("DeleteAll", &PlayerSettings::DeleteAll)
+      .Static("Save", &PlayerSettings::Save);
+  registry.Class<Paths>("Engine.Paths")
+      .StaticProperty("DataPath", &Paths::DataPath)
+      .StaticProperty("BundlePath", &Paths::BundlePath)
+      .StaticProperty("PersistentDataPath", &Paths::PersistentDataPath);
+  registry.Class<RenderLayers>("Engine.RenderLayers")
+      .Static("NameToLayer", &RenderLayers::NameToLayer)
+      .Static("LayerToName", &RenderLayers::LayerToName);
+  // The engine's shared random source.
+  registry.Namespace("Engine.Random")
+      .Static("Value", [] { return RandomSource::Shared().Value(); })
+      .Static("Range", [](int min, int max) { return RandomSource::Shared().Range(min, max); })
+      .Static("Range", [](float min, float max) { return RandomSource::Shared().Range(min, max); })
+      .Static("Seed", [](std::uint32_t seed) { RandomSource::Shared().Seed(seed); });
+}
+
 }  // namespace
 
 void RegisterEngineBindings(Registry& registry) {
   RegisterValues(registry);
   RegisterObjects(registry);
   RegisterServices(registry);
+  RegisterPlatform(registry);
 }
 
 }  // namespace engine::lua

@@ -15,7 +15,7 @@ std::unique_ptr<Overload> MakeRaw(lua_CFunction function, int first) {
   auto overload = std::make_unique<Overload>();
   overload->entry = function;
   overload->invoke = [](lua_State* L, const Overload& self) { return (*static_cast<const lua_CFunction*>(self.target.get()))(L); };
-  overload->match = [](lua_State*, int, int) { return true; };
+  overload->match = [](lua_State*, int, bool) { return true; };
   overload->first = first;
   overload->minArgs = 0;
   overload->maxArgs = kAnyCount;

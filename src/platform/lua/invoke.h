@@ -79,9 +79,11 @@ struct Param {
   }
   using Holder = std::conditional_t<isOut, Plain, decltype(Get(nullptr, 0, 0))>;
 
-  static bool Is(lua_State* L, int index) {
+  static bool Is(lua_State* L, int index, bool exact) {
     if constexpr (isState || isOut || isRest) {
       return true;
+    } else if constexpr (IntegerType<Plain> || std::is_enum_v<Plain>) {
+      return exact ? lua_isinteger(L, index) != 0 : Stack<Plain>::Is(L, index);
     } else {
       return Stack<Plain>::Is(L, index);
     }
@@ -170,13 +172,14 @@ int PushReturn(lua_State* L, R&& value) {
 }
 
 template <typename... P, std::size_t... I>
-bool MatchAll([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, std::index_sequence<I...>) {
-  return (P::Is(L, first + ParamLayout<P...>::offsets[I]) && ...);
+bool MatchAll([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, [[maybe_unused]] bool exact,
+              std::index_sequence<I...>) {
+  return (P::Is(L, first + ParamLayout<P...>::offsets[I], exact) && ...);
 }
 
 template <typename... P>
-bool Match(lua_State* L, int first, int) {
-  return MatchAll<P...>(L, first, std::index_sequence_for<P...>{});
+bool Match(lua_State* L, int first, bool exact) {
+  return MatchAll<P...>(L, first, exact, std::index_sequence_for<P...>{});
 }
 
 [[noreturn]] void ThrowTooManyArguments(const Overload& overload, int given);
@@ -259,8 +262,8 @@ struct Caller {
     overload->invoke = &Invoke;
     overload->first = first;
     if constexpr (Mode == SelfMode::FirstParam) {
-      overload->match = [](lua_State* L, int argFirst, int) {
-        return MatchAll<P...>(L, argFirst - 1, std::index_sequence_for<P...>{});
+      overload->match = [](lua_State* L, int argFirst, bool exact) {
+        return MatchAll<P...>(L, argFirst - 1, exact, std::index_sequence_for<P...>{});
       };
       overload->minArgs = Layout::minArgs - 1;
       overload->maxArgs = Layout::maxArgs == kAnyCount ? kAnyCount : Layout::maxArgs - 1;

@@ -40,7 +40,9 @@ inline constexpr int kAnyCount = -1;
 // arguments on the stack suit it.
 struct Overload {
   using Invoke = int (*)(lua_State* L, const Overload& overload);
-  using Match = bool (*)(lua_State* L, int first, int count);
+  // `exact`: integers only where integers are taken (a first pass that prefers an integer
+  // overload for 3 and a float one for 3.0); otherwise integral floats fit integers too.
+  using Match = bool (*)(lua_State* L, int first, bool exact);
 
   lua_CFunction entry = nullptr;
   Invoke invoke = nullptr;

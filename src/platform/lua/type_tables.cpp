@@ -173,10 +173,12 @@ std::string ArgumentKinds(lua_State* L, int first) {
 int Dispatch(lua_State* L) {
   const auto& member = *static_cast<const Member*>(lua_touserdata(L, lua_upvalueindex(1)));
   const int top = lua_gettop(L);
-  for (const auto& overload : member.overloads) {
-    const int count = top - overload->first + 1;
-    if (count < overload->minArgs || (overload->maxArgs != kAnyCount && count > overload->maxArgs)) continue;
-    if (overload->match(L, overload->first, count)) return overload->invoke(L, *overload);
+  for (const bool exact : {true, false}) {
+    for (const auto& overload : member.overloads) {
+      const int count = top - overload->first + 1;
+      if (count < overload->minArgs || (overload->maxArgs != kAnyCount && count > overload->maxArgs)) continue;
+      if (overload->match(L, overload->first, exact)) return overload->invoke(L, *overload);
+    }
   }
   std::string candidates;
   for (const auto& overload : member.overloads) {

@@ -2,6 +2,8 @@
 // outlive their VM.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/engine/console.h"
 #include "test_types.h"
 
@@ -86,6 +88,20 @@ TEST_F(ErrorTest, HandlesOfAResetVmAreInert) {
   t.Reset();
   unit->Modifier = nullptr;
   unit->OnDamage.Clear();
+}
+
+TEST_F(ErrorTest, HandlesDroppedOnOtherThreadsAreReleasedAtTheNextTick) {
+  Run("collected = false "
+      "local t = setmetatable({}, { __gc = function() collected = true end }) "
+      "holder = function() return t end");
+  auto f = vm_->Globals().Get<ScriptFunction>("holder");
+  Run("holder = nil");
+  std::thread([held = std::move(f)]() mutable { held.Reset(); }).join();
+  Run("collectgarbage() collectgarbage()");
+  EXPECT_EQ(Run("return collected").ToText(), "False");  // the VM still holds it until its tick
+  vm_->Tick();
+  Run("collectgarbage() collectgarbage()");
+  EXPECT_EQ(Run("return collected").ToText(), "True");
 }
 
 }  // namespace

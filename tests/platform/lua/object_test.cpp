@@ -60,6 +60,10 @@ TEST_F(ObjectTest, OverloadsResolveByCountAndKind) {
   EXPECT_NE(error.find("no overload of Test.Unit.Hit takes (boolean, boolean, boolean)"), std::string::npos) << error;
   EXPECT_NE(error.find("Hit(int32, int32) -> string"), std::string::npos) << error;
   EXPECT_EQ(Run("return Test.Point(4, 5):Sum() + Test.Point():Sum()").ToText(), "9");
+  // An integral float still reaches an integer overload when nothing else takes it.
+  EXPECT_EQ(Run("return Test.Unit():Hit(3.0)").ToText(), "int 3");
+  EXPECT_EQ(Run("return math.type(Engine.Random.Range(0.0, 1.0)) .. math.type(Engine.Random.Range(0, 1))").ToText(),
+            "floatinteger");
 }
 
 TEST_F(ObjectTest, OutParametersBecomeExtraResults) {
