@@ -2,9 +2,11 @@
 // "Config.bin" in the content packages (Instance) and kept for the life of the process.
 //
 // Rows are shared by reference: a lookup returns the registry's own row, and a change made to
-// it is seen by every later user. Each lookup Get<Table>By<Key>(key, def) returns the row with
-// that key, else def when one is given, else nothing after writing
-// "Get<Table>By<Key> failed, <Key>: <key>" through TableLogger.
+// it is seen by every later user. Each lookup Get<Table>By<Key>(key) returns the row with that
+// key, or null after writing "Get<Table>By<Key> failed, <Key>: <key>" through TableLogger; the
+// result refers to the registry's own pointer (valid until Clear), so reading a row through it
+// costs no reference count. Get<Table>By<Key>(key, def) returns a copy: the row, else def when
+// it is not null, else null with the same line.
 //
 // The load checks the header; a file that fails it logs "combin file crack!" and leaves no
 // registry, so the next access tries again. A malformed body, a key given twice, an enemy
@@ -21,7 +23,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/dictionary.h"
 #include "core/list.h"
@@ -29,6 +30,7 @@
 #include "table/buff_define.h"
 #include "table/bullet_define.h"
 #include "table/common_define.h"
+#include "table/config_index.h"
 #include "table/effect_define.h"
 #include "table/enemy_group_define.h"
 #include "table/god_define.h"
@@ -59,8 +61,6 @@ class Config {
  public:
   template <typename R>
   using Rows = core::List<std::shared_ptr<R>>;
-  template <typename K, typename R>
-  using Index = std::unordered_map<K, std::shared_ptr<R>>;
 
   // Reports a data error to the game's error reporting: (type, message). The script host sets
   // it to its CaptureException; unset, reports are dropped (the caller logs them anyway).
@@ -112,49 +112,178 @@ class Config {
   // The build identifier the load expects in the header.
   static std::string_view GetBuildID();
 
-  std::shared_ptr<BlessingDefine> GetBlessingById(std::int32_t id, const std::shared_ptr<BlessingDefine>& def = nullptr) const;
-  std::shared_ptr<BuffDefine> GetBuffById(std::int32_t id, const std::shared_ptr<BuffDefine>& def = nullptr) const;
-  std::shared_ptr<BulletDefine> GetBulletById(std::int32_t id, const std::shared_ptr<BulletDefine>& def = nullptr) const;
-  std::shared_ptr<EffectDefine> GetEffectById(std::int32_t id, const std::shared_ptr<EffectDefine>& def = nullptr) const;
-  std::shared_ptr<MonsterDefine> GetMonsterById(std::int32_t id, const std::shared_ptr<MonsterDefine>& def = nullptr) const;
+  const std::shared_ptr<BlessingDefine>& GetBlessingById(std::int32_t id) const {
+    return _BlessingById.Find(id, TableLogger, "GetBlessingById failed, Id: ");
+  }
+  std::shared_ptr<BlessingDefine> GetBlessingById(std::int32_t id, const std::shared_ptr<BlessingDefine>& def) const {
+    return _BlessingById.FindOr(id, def, TableLogger, "GetBlessingById failed, Id: ");
+  }
+  const std::shared_ptr<BuffDefine>& GetBuffById(std::int32_t id) const {
+    return _BuffById.Find(id, TableLogger, "GetBuffById failed, Id: ");
+  }
+  std::shared_ptr<BuffDefine> GetBuffById(std::int32_t id, const std::shared_ptr<BuffDefine>& def) const {
+    return _BuffById.FindOr(id, def, TableLogger, "GetBuffById failed, Id: ");
+  }
+  const std::shared_ptr<BulletDefine>& GetBulletById(std::int32_t id) const {
+    return _BulletById.Find(id, TableLogger, "GetBulletById failed, Id: ");
+  }
+  std::shared_ptr<BulletDefine> GetBulletById(std::int32_t id, const std::shared_ptr<BulletDefine>& def) const {
+    return _BulletById.FindOr(id, def, TableLogger, "GetBulletById failed, Id: ");
+  }
+  const std::shared_ptr<EffectDefine>& GetEffectById(std::int32_t id) const {
+    return _EffectById.Find(id, TableLogger, "GetEffectById failed, Id: ");
+  }
+  std::shared_ptr<EffectDefine> GetEffectById(std::int32_t id, const std::shared_ptr<EffectDefine>& def) const {
+    return _EffectById.FindOr(id, def, TableLogger, "GetEffectById failed, Id: ");
+  }
+  const std::shared_ptr<MonsterDefine>& GetMonsterById(std::int32_t id) const {
+    return _MonsterById.Find(id, TableLogger, "GetMonsterById failed, Id: ");
+  }
+  std::shared_ptr<MonsterDefine> GetMonsterById(std::int32_t id, const std::shared_ptr<MonsterDefine>& def) const {
+    return _MonsterById.FindOr(id, def, TableLogger, "GetMonsterById failed, Id: ");
+  }
+  const std::shared_ptr<EnemyGroupDefine>& GetEnemyGroupById(std::int32_t id) const {
+    return _EnemyGroupById.Find(id, TableLogger, "GetEnemyGroupById failed, Id: ");
+  }
   std::shared_ptr<EnemyGroupDefine> GetEnemyGroupById(std::int32_t id,
-                                                      const std::shared_ptr<EnemyGroupDefine>& def = nullptr) const;
-  std::shared_ptr<GodDefine> GetGodById(std::int32_t id, const std::shared_ptr<GodDefine>& def = nullptr) const;
-  std::shared_ptr<GodSkinDefine> GetGodSkinById(std::int32_t id, const std::shared_ptr<GodSkinDefine>& def = nullptr) const;
-  std::shared_ptr<LevelChallengeDefine> GetLevelChallengeById(
-      std::int32_t id, const std::shared_ptr<LevelChallengeDefine>& def = nullptr) const;
+                                                      const std::shared_ptr<EnemyGroupDefine>& def) const {
+    return _EnemyGroupById.FindOr(id, def, TableLogger, "GetEnemyGroupById failed, Id: ");
+  }
+  const std::shared_ptr<GodDefine>& GetGodById(std::int32_t id) const {
+    return _GodById.Find(id, TableLogger, "GetGodById failed, Id: ");
+  }
+  std::shared_ptr<GodDefine> GetGodById(std::int32_t id, const std::shared_ptr<GodDefine>& def) const {
+    return _GodById.FindOr(id, def, TableLogger, "GetGodById failed, Id: ");
+  }
+  const std::shared_ptr<GodSkinDefine>& GetGodSkinById(std::int32_t id) const {
+    return _GodSkinById.Find(id, TableLogger, "GetGodSkinById failed, Id: ");
+  }
+  std::shared_ptr<GodSkinDefine> GetGodSkinById(std::int32_t id, const std::shared_ptr<GodSkinDefine>& def) const {
+    return _GodSkinById.FindOr(id, def, TableLogger, "GetGodSkinById failed, Id: ");
+  }
+  const std::shared_ptr<LevelChallengeDefine>& GetLevelChallengeById(std::int32_t id) const {
+    return _LevelChallengeById.Find(id, TableLogger, "GetLevelChallengeById failed, Id: ");
+  }
+  std::shared_ptr<LevelChallengeDefine> GetLevelChallengeById(std::int32_t id,
+                                                              const std::shared_ptr<LevelChallengeDefine>& def) const {
+    return _LevelChallengeById.FindOr(id, def, TableLogger, "GetLevelChallengeById failed, Id: ");
+  }
+  const std::shared_ptr<LevelWorldDefine>& GetLevelWorldById(std::int32_t id) const {
+    return _LevelWorldById.Find(id, TableLogger, "GetLevelWorldById failed, Id: ");
+  }
   std::shared_ptr<LevelWorldDefine> GetLevelWorldById(std::int32_t id,
-                                                      const std::shared_ptr<LevelWorldDefine>& def = nullptr) const;
-  std::shared_ptr<LevelWorldMapDefine> GetLevelWorldMapById(
-      std::int32_t id, const std::shared_ptr<LevelWorldMapDefine>& def = nullptr) const;
+                                                      const std::shared_ptr<LevelWorldDefine>& def) const {
+    return _LevelWorldById.FindOr(id, def, TableLogger, "GetLevelWorldById failed, Id: ");
+  }
+  const std::shared_ptr<LevelWorldMapDefine>& GetLevelWorldMapById(std::int32_t id) const {
+    return _LevelWorldMapById.Find(id, TableLogger, "GetLevelWorldMapById failed, Id: ");
+  }
+  std::shared_ptr<LevelWorldMapDefine> GetLevelWorldMapById(std::int32_t id,
+                                                            const std::shared_ptr<LevelWorldMapDefine>& def) const {
+    return _LevelWorldMapById.FindOr(id, def, TableLogger, "GetLevelWorldMapById failed, Id: ");
+  }
   // Exact, case-sensitive match of the model name.
-  std::shared_ptr<ModelDefine> GetModelByModel(const std::string& model, const std::shared_ptr<ModelDefine>& def = nullptr) const;
-  std::shared_ptr<ModularUnlockDefine> GetModularUnlockById(
-      std::int32_t id, const std::shared_ptr<ModularUnlockDefine>& def = nullptr) const;
+  const std::shared_ptr<ModelDefine>& GetModelByModel(const std::string& model) const {
+    return _ModelByModel.Find(model, TableLogger, "GetModelByModel failed, Model: ");
+  }
+  std::shared_ptr<ModelDefine> GetModelByModel(const std::string& model,
+                                               const std::shared_ptr<ModelDefine>& def) const {
+    return _ModelByModel.FindOr(model, def, TableLogger, "GetModelByModel failed, Model: ");
+  }
+  const std::shared_ptr<ModularUnlockDefine>& GetModularUnlockById(std::int32_t id) const {
+    return _ModularUnlockById.Find(id, TableLogger, "GetModularUnlockById failed, Id: ");
+  }
+  std::shared_ptr<ModularUnlockDefine> GetModularUnlockById(std::int32_t id,
+                                                            const std::shared_ptr<ModularUnlockDefine>& def) const {
+    return _ModularUnlockById.FindOr(id, def, TableLogger, "GetModularUnlockById failed, Id: ");
+  }
   // A missing key is logged by its enumerator name ("UnlockType: RainbowTime").
+  const std::shared_ptr<ModularUnlockDefine>& GetModularUnlockByUnlockType(::UnlockType unlockType) const {
+    return _ModularUnlockByUnlockType.Find(unlockType, TableLogger,
+                                           "GetModularUnlockByUnlockType failed, UnlockType: ");
+  }
   std::shared_ptr<ModularUnlockDefine> GetModularUnlockByUnlockType(
-      ::UnlockType unlockType, const std::shared_ptr<ModularUnlockDefine>& def = nullptr) const;
-  std::shared_ptr<RuneDefine> GetRuneById(std::int32_t id, const std::shared_ptr<RuneDefine>& def = nullptr) const;
-  std::shared_ptr<SkillDefine> GetSkillById(std::int32_t id, const std::shared_ptr<SkillDefine>& def = nullptr) const;
-  std::shared_ptr<TechDefine> GetTechByType(std::int32_t type, const std::shared_ptr<TechDefine>& def = nullptr) const;
+      ::UnlockType unlockType, const std::shared_ptr<ModularUnlockDefine>& def) const {
+    return _ModularUnlockByUnlockType.FindOr(unlockType, def, TableLogger,
+                                             "GetModularUnlockByUnlockType failed, UnlockType: ");
+  }
+  const std::shared_ptr<RuneDefine>& GetRuneById(std::int32_t id) const {
+    return _RuneById.Find(id, TableLogger, "GetRuneById failed, Id: ");
+  }
+  std::shared_ptr<RuneDefine> GetRuneById(std::int32_t id, const std::shared_ptr<RuneDefine>& def) const {
+    return _RuneById.FindOr(id, def, TableLogger, "GetRuneById failed, Id: ");
+  }
+  const std::shared_ptr<SkillDefine>& GetSkillById(std::int32_t id) const {
+    return _SkillById.Find(id, TableLogger, "GetSkillById failed, Id: ");
+  }
+  std::shared_ptr<SkillDefine> GetSkillById(std::int32_t id, const std::shared_ptr<SkillDefine>& def) const {
+    return _SkillById.FindOr(id, def, TableLogger, "GetSkillById failed, Id: ");
+  }
+  const std::shared_ptr<TechDefine>& GetTechByType(std::int32_t type) const {
+    return _TechByType.Find(type, TableLogger, "GetTechByType failed, Type: ");
+  }
+  std::shared_ptr<TechDefine> GetTechByType(std::int32_t type, const std::shared_ptr<TechDefine>& def) const {
+    return _TechByType.FindOr(type, def, TableLogger, "GetTechByType failed, Type: ");
+  }
+  const std::shared_ptr<TechCardUpgradeDefine>& GetTechCardUpgradeByLevel(std::int32_t level) const {
+    return _TechCardUpgradeByLevel.Find(level, TableLogger, "GetTechCardUpgradeByLevel failed, Level: ");
+  }
   std::shared_ptr<TechCardUpgradeDefine> GetTechCardUpgradeByLevel(
-      std::int32_t level, const std::shared_ptr<TechCardUpgradeDefine>& def = nullptr) const;
-  std::shared_ptr<TowerDefine> GetTowerByType(std::int32_t type, const std::shared_ptr<TowerDefine>& def = nullptr) const;
+      std::int32_t level, const std::shared_ptr<TechCardUpgradeDefine>& def) const {
+    return _TechCardUpgradeByLevel.FindOr(level, def, TableLogger, "GetTechCardUpgradeByLevel failed, Level: ");
+  }
+  const std::shared_ptr<TowerDefine>& GetTowerByType(std::int32_t type) const {
+    return _TowerByType.Find(type, TableLogger, "GetTowerByType failed, Type: ");
+  }
+  std::shared_ptr<TowerDefine> GetTowerByType(std::int32_t type, const std::shared_ptr<TowerDefine>& def) const {
+    return _TowerByType.FindOr(type, def, TableLogger, "GetTowerByType failed, Type: ");
+  }
+  const std::shared_ptr<TowerAdditionAllDefine>& GetTowerAdditionAllById(std::int32_t id) const {
+    return _TowerAdditionAllById.Find(id, TableLogger, "GetTowerAdditionAllById failed, Id: ");
+  }
   std::shared_ptr<TowerAdditionAllDefine> GetTowerAdditionAllById(
-      std::int32_t id, const std::shared_ptr<TowerAdditionAllDefine>& def = nullptr) const;
+      std::int32_t id, const std::shared_ptr<TowerAdditionAllDefine>& def) const {
+    return _TowerAdditionAllById.FindOr(id, def, TableLogger, "GetTowerAdditionAllById failed, Id: ");
+  }
+  const std::shared_ptr<TowerAdditionLevelDefine>& GetTowerAdditionLevelById(std::int32_t id) const {
+    return _TowerAdditionLevelById.Find(id, TableLogger, "GetTowerAdditionLevelById failed, Id: ");
+  }
   std::shared_ptr<TowerAdditionLevelDefine> GetTowerAdditionLevelById(
-      std::int32_t id, const std::shared_ptr<TowerAdditionLevelDefine>& def = nullptr) const;
+      std::int32_t id, const std::shared_ptr<TowerAdditionLevelDefine>& def) const {
+    return _TowerAdditionLevelById.FindOr(id, def, TableLogger, "GetTowerAdditionLevelById failed, Id: ");
+  }
+  const std::shared_ptr<TowerCardDefine>& GetTowerCardByUpgradeType(std::int32_t upgradeType) const {
+    return _TowerCardByUpgradeType.Find(upgradeType, TableLogger, "GetTowerCardByUpgradeType failed, UpgradeType: ");
+  }
   std::shared_ptr<TowerCardDefine> GetTowerCardByUpgradeType(std::int32_t upgradeType,
-                                                             const std::shared_ptr<TowerCardDefine>& def = nullptr) const;
+                                                             const std::shared_ptr<TowerCardDefine>& def) const {
+    return _TowerCardByUpgradeType.FindOr(upgradeType, def, TableLogger,
+                                          "GetTowerCardByUpgradeType failed, UpgradeType: ");
+  }
+  const std::shared_ptr<TowerCardUpgradeDefine>& GetTowerCardUpgradeById(std::int32_t id) const {
+    return _TowerCardUpgradeById.Find(id, TableLogger, "GetTowerCardUpgradeById failed, Id: ");
+  }
   std::shared_ptr<TowerCardUpgradeDefine> GetTowerCardUpgradeById(
-      std::int32_t id, const std::shared_ptr<TowerCardUpgradeDefine>& def = nullptr) const;
-  std::shared_ptr<TowerUpgradeDefine> GetTowerUpgradeByLevel(
-      std::int32_t level, const std::shared_ptr<TowerUpgradeDefine>& def = nullptr) const;
-  std::shared_ptr<UnitsDefine> GetUnitsById(std::int32_t id, const std::shared_ptr<UnitsDefine>& def = nullptr) const;
+      std::int32_t id, const std::shared_ptr<TowerCardUpgradeDefine>& def) const {
+    return _TowerCardUpgradeById.FindOr(id, def, TableLogger, "GetTowerCardUpgradeById failed, Id: ");
+  }
+  const std::shared_ptr<TowerUpgradeDefine>& GetTowerUpgradeByLevel(std::int32_t level) const {
+    return _TowerUpgradeByLevel.Find(level, TableLogger, "GetTowerUpgradeByLevel failed, Level: ");
+  }
+  std::shared_ptr<TowerUpgradeDefine> GetTowerUpgradeByLevel(std::int32_t level,
+                                                             const std::shared_ptr<TowerUpgradeDefine>& def) const {
+    return _TowerUpgradeByLevel.FindOr(level, def, TableLogger, "GetTowerUpgradeByLevel failed, Level: ");
+  }
+  const std::shared_ptr<UnitsDefine>& GetUnitsById(std::int32_t id) const {
+    return _UnitsById.Find(id, TableLogger, "GetUnitsById failed, Id: ");
+  }
+  std::shared_ptr<UnitsDefine> GetUnitsById(std::int32_t id, const std::shared_ptr<UnitsDefine>& def) const {
+    return _UnitsById.FindOr(id, def, TableLogger, "GetUnitsById failed, Id: ");
+  }
 
   // The first Common row: the common settings. Without one, "GetCommon failed, no Common row"
-  // goes through TableLogger and the result is null.
-  std::shared_ptr<CommonDefine> GetCommon() const;
+  // goes through TableLogger and the result is null. Valid until the table changes.
+  const std::shared_ptr<CommonDefine>& GetCommon() const;
 
   // The tower types of a tower line, in table order. Throws std::out_of_range for a line
   // without towers.
@@ -179,31 +308,31 @@ class Config {
   void PresetTowerLines();
   static void ReportError(const std::string& type, const std::string& message);
 
-  Index<std::int32_t, BlessingDefine> _BlessingById;
-  Index<std::int32_t, BuffDefine> _BuffById;
-  Index<std::int32_t, BulletDefine> _BulletById;
-  Index<std::int32_t, EffectDefine> _EffectById;
-  Index<std::int32_t, MonsterDefine> _MonsterById;
-  Index<std::int32_t, EnemyGroupDefine> _EnemyGroupById;
-  Index<std::int32_t, GodDefine> _GodById;
-  Index<std::int32_t, GodSkinDefine> _GodSkinById;
-  Index<std::int32_t, LevelChallengeDefine> _LevelChallengeById;
-  Index<std::int32_t, LevelWorldDefine> _LevelWorldById;
-  Index<std::int32_t, LevelWorldMapDefine> _LevelWorldMapById;
-  Index<std::string, ModelDefine> _ModelByModel;
-  Index<std::int32_t, ModularUnlockDefine> _ModularUnlockById;
-  Index<::UnlockType, ModularUnlockDefine> _ModularUnlockByUnlockType;
-  Index<std::int32_t, RuneDefine> _RuneById;
-  Index<std::int32_t, SkillDefine> _SkillById;
-  Index<std::int32_t, TechDefine> _TechByType;
-  Index<std::int32_t, TechCardUpgradeDefine> _TechCardUpgradeByLevel;
-  Index<std::int32_t, TowerDefine> _TowerByType;
-  Index<std::int32_t, TowerAdditionAllDefine> _TowerAdditionAllById;
-  Index<std::int32_t, TowerAdditionLevelDefine> _TowerAdditionLevelById;
-  Index<std::int32_t, TowerCardDefine> _TowerCardByUpgradeType;
-  Index<std::int32_t, TowerCardUpgradeDefine> _TowerCardUpgradeById;
-  Index<std::int32_t, TowerUpgradeDefine> _TowerUpgradeByLevel;
-  Index<std::int32_t, UnitsDefine> _UnitsById;
+  ConfigIndex<std::int32_t, BlessingDefine> _BlessingById;
+  ConfigIndex<std::int32_t, BuffDefine> _BuffById;
+  ConfigIndex<std::int32_t, BulletDefine> _BulletById;
+  ConfigIndex<std::int32_t, EffectDefine> _EffectById;
+  ConfigIndex<std::int32_t, MonsterDefine> _MonsterById;
+  ConfigIndex<std::int32_t, EnemyGroupDefine> _EnemyGroupById;
+  ConfigIndex<std::int32_t, GodDefine> _GodById;
+  ConfigIndex<std::int32_t, GodSkinDefine> _GodSkinById;
+  ConfigIndex<std::int32_t, LevelChallengeDefine> _LevelChallengeById;
+  ConfigIndex<std::int32_t, LevelWorldDefine> _LevelWorldById;
+  ConfigIndex<std::int32_t, LevelWorldMapDefine> _LevelWorldMapById;
+  ConfigIndex<std::string, ModelDefine> _ModelByModel;
+  ConfigIndex<std::int32_t, ModularUnlockDefine> _ModularUnlockById;
+  ConfigIndex<::UnlockType, ModularUnlockDefine> _ModularUnlockByUnlockType;
+  ConfigIndex<std::int32_t, RuneDefine> _RuneById;
+  ConfigIndex<std::int32_t, SkillDefine> _SkillById;
+  ConfigIndex<std::int32_t, TechDefine> _TechByType;
+  ConfigIndex<std::int32_t, TechCardUpgradeDefine> _TechCardUpgradeByLevel;
+  ConfigIndex<std::int32_t, TowerDefine> _TowerByType;
+  ConfigIndex<std::int32_t, TowerAdditionAllDefine> _TowerAdditionAllById;
+  ConfigIndex<std::int32_t, TowerAdditionLevelDefine> _TowerAdditionLevelById;
+  ConfigIndex<std::int32_t, TowerCardDefine> _TowerCardByUpgradeType;
+  ConfigIndex<std::int32_t, TowerCardUpgradeDefine> _TowerCardUpgradeById;
+  ConfigIndex<std::int32_t, TowerUpgradeDefine> _TowerUpgradeByLevel;
+  ConfigIndex<std::int32_t, UnitsDefine> _UnitsById;
 
   static std::shared_ptr<Config> instance;
 };

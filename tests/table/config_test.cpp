@@ -219,7 +219,8 @@ TEST(Config, WaveFillStopsAfterTenMatchingGroups) {
     groups += std::string(i > 1 ? "," : "") + R"({"Id": )" + std::to_string(100 + i) + R"(, "Style": 1, "Seq": )" +
               std::to_string(i == 11 ? 99 : i) + "}";
   }
-  const auto config = Config::Load(FileOf({{"LevelWorld", R"([{"Id": 1, "Style": 1}])"}, {"EnemyGroup", groups + "]"}}));
+  const auto config =
+      Config::Load(FileOf({{"LevelWorld", R"([{"Id": 1, "Style": 1}])"}, {"EnemyGroup", groups + "]"}}));
   ASSERT_NE(config, nullptr);
   EXPECT_EQ(config->LevelWorld[0]->Levels[9], 110);
 }
@@ -243,7 +244,8 @@ TEST(Config, TowerLinesListTheirTypesInTableOrder) {
 
 TEST(Config, MLevelTextsBecomeTheAttackTableAndFailuresAreReported) {
   std::vector<std::pair<std::string, std::string>> reports;
-  Config::SetErrorCapture([&](const std::string& type, const std::string& message) { reports.emplace_back(type, message); });
+  Config::SetErrorCapture(
+      [&](const std::string& type, const std::string& message) { reports.emplace_back(type, message); });
   engine::ConsoleCapture console;
   const auto config = LoadFixture();
   Config::SetErrorCapture(nullptr);
@@ -257,9 +259,10 @@ TEST(Config, MLevelTextsBecomeTheAttackTableAndFailuresAreReported) {
   ASSERT_EQ(second.Count(), 2u);
   EXPECT_EQ(second[1], core::BigInteger(5000));
 
-  EXPECT_THAT(reports, ElementsAre(std::pair<std::string, std::string>("BigIntegerParseFailedx", "rawValue:12abc level:1 MLevel:5"),
-                                   std::pair<std::string, std::string>("BigIntegerParseFailedx ",
-                                                                       "rawValue:1.2345E+2 val:12345 level:2 MLevel:3")));
+  EXPECT_THAT(reports, ElementsAre(std::pair<std::string, std::string>("BigIntegerParseFailedx",
+                                                                       "rawValue:12abc level:1 MLevel:5"),
+                                   std::pair<std::string, std::string>(
+                                       "BigIntegerParseFailedx ", "rawValue:1.2345E+2 val:12345 level:2 MLevel:3")));
   EXPECT_EQ(console.Count("rawValue:12abc level:1 MLevel:5"), 1u);
   EXPECT_EQ(console.Count("rawValue:1.2345E+2 val:12345 level:2 MLevel:3"), 1u);
 }
@@ -299,11 +302,41 @@ TEST(Config, RowsOutliveTheirRegistry) {
 }
 
 TEST(TowerDefine, KindIndexCountsEveryOtherKindAsMagic) {
-  for (const auto& [kind, index] : std::vector<std::pair<std::int32_t, std::size_t>>{{1, 0}, {2, 1}, {3, 2}, {4, 2}, {0, 2}, {-7, 2}}) {
+  for (const auto& [kind, index] :
+       std::vector<std::pair<std::int32_t, std::size_t>>{{1, 0}, {2, 1}, {3, 2}, {4, 2}, {0, 2}, {-7, 2}}) {
     TowerDefine tower;
     tower.Kind = kind;
     EXPECT_EQ(tower.KindIndex(), index) << kind;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConfigIndex, FindsEveryKeyOfALargeTableAndNoOther) {
+  ConfigIndex<std::int32_t, UnitsDefine> index;
+  TableLogger silent;
+  std::vector<std::int32_t> keys;
+  for (std::int32_t i = 0; i < 20000; ++i) keys.push_back(i % 2 ? -i * 65536 : i * 7);  // clustered and spread keys
+  for (const std::int32_t key : keys) {
+    auto row = std::make_shared<UnitsDefine>();
+    row->Id = key;
+    index.Insert(key, row, "Units", "Id");
+  }
+  EXPECT_EQ(index.Count(), keys.size());
+  for (const std::int32_t key : keys) {
+    const auto& row = index.Find(key, silent, "");
+    ASSERT_NE(row, nullptr) << key;
+    EXPECT_EQ(row->Id, key);
+  }
+  for (const std::int32_t missing : {1, 3, 13, -7, 2147483647, -2147483647 - 1}) {
+    EXPECT_EQ(index.Find(missing, silent, ""), nullptr) << missing;
+  }
+  EXPECT_THROW(index.Insert(14, std::make_shared<UnitsDefine>(), "Units", "Id"), ConfigError);
+  EXPECT_EQ(index.Find(14, silent, "")->Id, 14) << "the first row stays";
+  index.Clear();
+  EXPECT_EQ(index.Find(14, silent, ""), nullptr);
 }
 
 }  // namespace
