@@ -1,13 +1,19 @@
 -- The demo's main script. The boot calls Startup once the script loader is installed, Bootstrap
--- once the launch has finished booting, and Quit when the application restarts or quits; each
--- launch runs in a fresh VM.
+-- once the game server connection is up (or at once without a server), and Quit when the
+-- application restarts or quits; each launch runs in a fresh VM.
+--
+-- The client hands over its launch in the global ClientLaunch: { launch = N, server = { host,
+-- port } }, server only when it was given one.
 local Log = Halvern.Log
 local json = require("json")
 local report = require("launch_report")
+local echo_talk = require("echo_talk")
 
 local main = {
   -- Frames this VM has seen through the per-frame hub; the client reports it.
   framesSeen = 0,
+  -- The conversation with the game server's echo (see echo_talk), when there is a server.
+  echo = nil,
 }
 
 local function CountFrame()
@@ -35,6 +41,10 @@ function main.Startup()
   }))
   Halvern.UpdateManager.Instance.OnUpdate:Add(CountFrame)
   Halvern.LuaManager.Instance.Ready = true
+  local server = ClientLaunch and ClientLaunch.server
+  if server then
+    main.echo = echo_talk.Start(server.host, server.port, ClientLaunch.launch)
+  end
 end
 
 function main.Bootstrap()

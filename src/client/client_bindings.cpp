@@ -4,6 +4,7 @@
 #include "battle/bindings.h"
 #include "battle/util_bindings.h"
 #include "network/bindings.h"
+#include "network/bindings.h"
 #include "package/bindings.h"
 #include "platform/lua/type_binding.h"
 
@@ -12,6 +13,7 @@ namespace client {
 void RegisterClientBindings() {
   engine::lua::Registry& registry = engine::lua::Registry::Global();
   registry.Use("package", Halvern::RegisterPackageBindings);
+  registry.Use("network", Halvern::RegisterNetworkBindings);
   registry.Use("audio", Halvern::RegisterAudioBindings);
   registry.Use("network", Halvern::RegisterNetworkBindings);
   registry.Use("battle", RegisterBattleBindings);

@@ -32,12 +32,6 @@ std::string Seconds(double value) {
   return text;
 }
 
-std::string Milliseconds(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
-}
-
 // The long-lived routine: one log line per second of game time, across restarts.
 engine::Routine Heartbeat(std::int64_t& ticks) {
   while (true) {
@@ -92,21 +86,22 @@ std::string BattleLine(const ClientSummary& s) {
 
 std::string ServerLine(const ClientSummary& s) {
   if (!s.server) return "none given (--server ADDRESS:PORT)";
-  int connections = 0, echoed = 0;
-  std::size_t bytes = 0;
-  double slowest = 0;
+  int connected = 0, attempts = 0;
+  std::int64_t sent = 0, echoed = 0, bytes = 0, drops = 0;
   for (const LaunchRecord& launch : s.launches) {
+    connected += launch.connected ? 1 : 0;
+    attempts += launch.connectAttempts;
     if (!launch.echo) continue;
-    connections += launch.echo->connected ? 1 : 0;
+    sent += launch.echo->sent;
     echoed += launch.echo->echoed;
-    bytes += launch.echo->echoedBytes;
-    slowest = std::max(slowest, launch.echo->maxRoundTripMs);
+    bytes += launch.echo->bytes;
+    drops += launch.echo->drops;
   }
-  const int perLaunch = static_cast<int>(EchoProbe::Messages(1).size());
-  return s.server->ToString() + ": " + std::to_string(connections) + " connections, " + std::to_string(echoed) +
-         " of " + std::to_string(perLaunch * static_cast<int>(s.launches.size())) +
-         " messages echoed intact over the encrypted stream (" + std::to_string(bytes) + " bytes), slowest round trip " +
-         Milliseconds(slowest) + " ms";
+  return s.server->ToString() + ": connected at " + std::to_string(connected) + " of " +
+         std::to_string(s.launches.size()) + " launches (" + std::to_string(attempts) +
+         " attempts); the main script's echo: " + std::to_string(echoed) + " of " + std::to_string(sent) +
+         " messages back intact over the encrypted stream (" + std::to_string(bytes) + " bytes); connection lost " +
+         std::to_string(drops) + (drops == 1 ? " time" : " times");
 }
 
 // The main script's Quit, once per launch whose Startup returned; a failure is the launch's.

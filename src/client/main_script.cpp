@@ -54,4 +54,30 @@ std::optional<std::int64_t> MainScriptInteger(std::string_view key) {
   return MainModule().Get<std::optional<std::int64_t>>(key);
 }
 
+void SetClientLaunch(int launch, const std::optional<ServerAddress>& server) {
+  engine::lua::Vm& vm = ScriptHost().LuaEnv();
+  const engine::lua::ScriptTable table = vm.NewTable();
+  table.Set("launch", static_cast<std::int64_t>(launch));
+  if (server) {
+    const engine::lua::ScriptTable address = vm.NewTable();
+    address.Set("host", server->address.to_string());
+    address.Set("port", static_cast<std::int64_t>(server->port));
+    table.Set("server", address);
+  }
+  vm.Globals().Set("ClientLaunch", table);
+}
+
+std::optional<ScriptEcho> ReadScriptEcho() {
+  const auto echo = MainModule().Get<engine::lua::ScriptTable>("echo");
+  if (echo.Empty()) return std::nullopt;
+  ScriptEcho state;
+  state.sent = echo.Get<std::optional<std::int64_t>>("sent").value_or(0);
+  state.echoed = echo.Get<std::optional<std::int64_t>>("echoed").value_or(0);
+  state.bytes = echo.Get<std::optional<std::int64_t>>("bytes").value_or(0);
+  state.drops = echo.Get<std::optional<std::int64_t>>("drops").value_or(0);
+  state.done = echo.Get<std::optional<bool>>("done").value_or(false);
+  state.error = echo.Get<std::optional<std::string>>("error").value_or("");
+  return state;
+}
+
 }  // namespace client

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "client/server_address.h"
 
 namespace client {
 
@@ -21,5 +24,23 @@ void CallMainScript(std::string_view function);
 
 // An integer the module keeps under key (the demo counts frames there), or none.
 std::optional<std::int64_t> MainScriptInteger(std::string_view key);
+
+// Hands the launch to the scripts before Startup: the global ClientLaunch = { launch = N,
+// server = { host = "127.0.0.1", port = P } }, server only when one is given.
+void SetClientLaunch(int launch, const std::optional<ServerAddress>& server);
+
+// The demo script's conversation with the game server's echo application, as its state table
+// (the module's "echo") tells it.
+struct ScriptEcho {
+  std::int64_t sent = 0;
+  std::int64_t echoed = 0;  // messages that came back whole and unchanged
+  std::int64_t bytes = 0;   // their bytes
+  std::int64_t drops = 0;   // times the connection went down
+  bool done = false;
+  std::string error;        // what the script found wrong, or empty
+};
+
+// None while the module keeps no conversation.
+std::optional<ScriptEcho> ReadScriptEcho();
 
 }  // namespace client

@@ -8,7 +8,6 @@
 
 #include "client/client_options.h"
 #include "client/client_run.h"
-#include "client/echo_probe.h"
 #include "client_test_bundle.h"
 #include "core/digest.h"
 #include "core/files.h"
@@ -63,10 +62,17 @@ TEST(ClientOptionsTest, RejectsBadCommandLines) {
   }
 }
 
-std::string Sha1Of(const std::vector<core::Bytes>& messages) {
+// The bytes of the demo script's echo conversation in one launch: three messages, each a text
+// naming it and a filler of 0, 1000 and 20000 bytes running through every byte value.
+core::Bytes EchoConversation(int launch) {
   core::Bytes all;
-  for (const auto& m : messages) all.insert(all.end(), m.begin(), m.end());
-  return core::ToHex(core::Sha1(all));
+  const std::size_t sizes[] = {0, 1000, 20000};
+  for (int i = 0; i < 3; ++i) {
+    const std::string text = "ravelmoor launch " + std::to_string(launch) + ", message " + std::to_string(i + 1) + " of 3";
+    all.insert(all.end(), text.begin(), text.end());
+    for (std::size_t k = 0; k < sizes[i]; ++k) all.push_back(static_cast<std::uint8_t>(k * 7 + static_cast<std::size_t>(i)));
+  }
+  return all;
 }
 
 // One run per process: the run ends by tearing the engine down, singletons included. It boots on
@@ -109,14 +115,19 @@ TEST(ClientRunTest, BootsOnTheDemoBundleTalksToTheServerRestartsOnceHalfwayAndQu
     EXPECT_TRUE(launch.finished) << launch.error;
     EXPECT_EQ(launch.languageFile, "Locales/en.json");
     EXPECT_EQ(launch.languageTexts, source.size());
+    // The main script talks to the server through the network front; the server's own report
+    // shows exactly the conversation's bytes each way.
+    EXPECT_TRUE(launch.connected);
+    EXPECT_EQ(launch.connectAttempts, 1);
     ASSERT_TRUE(launch.echo);
-    EXPECT_TRUE(launch.echo->connected);
+    EXPECT_TRUE(launch.echo->done) << launch.echo->error;
     EXPECT_EQ(launch.echo->echoed, 3);
-    const auto messages = client::EchoProbe::Messages(static_cast<int>(i + 1));
+    EXPECT_EQ(launch.echo->drops, 0);
+    const core::Bytes conversation = EchoConversation(static_cast<int>(i + 1));
     ASSERT_EQ(report.sessions.size(), 2u);
-    EXPECT_EQ(report.sessions[i].receivedSha1, Sha1Of(messages));
-    EXPECT_EQ(report.sessions[i].sentSha1, Sha1Of(messages));
-    EXPECT_EQ(static_cast<std::size_t>(report.sessions[i].sent), launch.echo->echoedBytes);
+    EXPECT_EQ(report.sessions[i].receivedSha1, core::ToHex(core::Sha1(conversation)));
+    EXPECT_EQ(report.sessions[i].sentSha1, core::ToHex(core::Sha1(conversation)));
+    EXPECT_EQ(launch.echo->bytes, static_cast<std::int64_t>(conversation.size()));
     EXPECT_TRUE(launch.startup && launch.bootstrap && launch.quit);
     ASSERT_TRUE(launch.scriptFrames);
   }
@@ -158,7 +169,9 @@ TEST(ClientRunTest, BootsOnTheDemoBundleTalksToTheServerRestartsOnceHalfwayAndQu
 
   std::ostringstream out;
   client::PrintSummary(s, out);
-  EXPECT_NE(out.str().find(" 2 connections, 6 of 6 messages echoed intact over the encrypted stream"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("connected at 2 of 2 launches (2 attempts); the main script's echo: 6 of 6 messages back"),
+            std::string::npos)
+      << out.str();
   EXPECT_NE(out.str().find("read by 2 of 2 launches"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("main: Startup 2 of 2, Bootstrap 2 of 2, Quit 2 of 2 launches"), std::string::npos)
       << out.str();

@@ -62,7 +62,7 @@ TEST_F(RavelmoorProcessTest, TalksToTheServerAndExitsZero) {
   devserver::DevServer server(Loopback4());
   const Outcome run = RunRavelmoor(Args("--server 127.0.0.1:" + std::to_string(ServerPort(server))));
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("6 of 6 messages echoed intact"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("the main script's echo: 6 of 6 messages back intact"), std::string::npos) << run.output;
   EXPECT_EQ(server.Stop().sessions.size(), 2u);
 }
 
@@ -73,12 +73,15 @@ TEST_F(RavelmoorProcessTest, AServerThatFailsTheLaunchGivesAClearErrorAndExitOne
     const char* message;
   };
   const std::vector<Case> cases{
-      {"server gone", nullptr, "boot error           game server: cannot connect to the game server"},
-      {"connection refused at once", [](auto& o) { o.refuse = 10; }, "boot error           game server:"},
+      {"server gone", nullptr, "game server: no connection to 127.0.0.1:"},
+      {"connections closed at once", [](auto& o) { o.refuse = 10; },
+       "game server: the echo conversation did not finish within 5 s (0 of 1 messages sent came back"},
       {"connection dropped mid-echo", [](auto& o) { o.dropAfter = 5000; },
-       "boot error           game server: the game server closed the connection"},
+       "game server: the echo conversation did not finish within 5 s (2 of 3 messages sent came back, connection "
+       "lost 1 time)"},
       {"no answer", [](auto& o) { o.handler = "sink"; },
-       "boot error           game server: no answer from the game server in time"},
+       "game server: the echo conversation did not finish within 5 s (0 of 1 messages sent came back, connection "
+       "lost 0 times)"},
   };
   for (const Case& c : cases) {
     devserver::DevServerOptions options = Loopback4();
@@ -90,6 +93,15 @@ TEST_F(RavelmoorProcessTest, AServerThatFailsTheLaunchGivesAClearErrorAndExitOne
     EXPECT_EQ(run.status, 1) << c.name << "\n" << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << "\n" << run.output;
     EXPECT_NE(run.output.find("status               FAILED"), std::string::npos) << c.name << "\n" << run.output;
+    if (!c.setUp) {
+      // The first attempt and ten reconnections a second apart, each announced.
+      EXPECT_NE(run.output.find("after 11 attempts"), std::string::npos) << run.output;
+      std::size_t tips = 0;
+      for (std::size_t at = 0; (at = run.output.find("Tips Connection lost. Reconnecting", at)) != std::string::npos; ++at) {
+        ++tips;
+      }
+      EXPECT_EQ(tips, 10u) << run.output;
+    }
   }
 }
 
