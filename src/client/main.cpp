@@ -7,6 +7,7 @@
 #include "client/client_bindings.h"
 #include "client/client_options.h"
 #include "client/client_run.h"
+#include "platform/engine/app.h"
 #include "script/script_runner.h"
 
 int main(int argc, char** argv) {
@@ -16,8 +17,12 @@ int main(int argc, char** argv) {
     if (!args.empty() && (args.front() == "script" || args.front() == "api")) {
       client::RegisterClientBindings();
       const std::vector<std::string> rest(args.begin() + 1, args.end());
-      return args.front() == "script" ? Halvern::RunScriptFile(rest, std::cerr)
-                                      : Halvern::RunApiCommand(rest, std::cout, std::cerr);
+      if (args.front() == "api") return Halvern::RunApiCommand(rest, std::cout, std::cerr);
+      const int status = Halvern::RunScriptFile(rest, std::cerr);
+      // Destroying every object lets singletons such as the network front stop their worker
+      // threads before the process exits.
+      engine::App::Reset();
+      return status;
     }
     const client::ClientOptions options = client::ParseClientOptions(args);
     if (options.help) {
