@@ -1,5 +1,6 @@
 // Loading a 20 MB table file: the digest pass plus the parse, next to an MD5 pass and a memcpy
-// of the same bytes.
+// of the same bytes. The parse is the registry's (rows from one arena into its lists); the
+// same parse with a heap allocation per row runs beside it.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,9 +10,11 @@
 
 #include "core/digest.h"
 #include "table/common_define.h"
+#include "table/config.h"
 #include "table/god_skin_define.h"
 #include "table/table_catalog.h"
 #include "table/table_json.h"
+#include "table/row_allocator.h"
 #include "table/table_reader.h"
 #include "table/table_schema.h"
 #include "table/table_writer.h"
@@ -85,10 +88,12 @@ struct Loaded {
   std::vector<std::shared_ptr<TechCardUpgradeDefine>> techCardUpgrade;
   std::vector<std::shared_ptr<TowerCardDefine>> towerCard;
   std::vector<std::shared_ptr<UnitsDefine>> units;
+  std::size_t Rows() const { return common.size() + godSkin.size() + techCardUpgrade.size() + towerCard.size() + units.size(); }
 };
 
-// The top-level routine, as the registry has it.
-Loaded ParseBody(TableReader& reader) {
+// A top-level routine with one heap allocation per row (std::make_shared): the comparison for
+// the registry's arena rows.
+Loaded ParseHeapRows(TableReader& reader) {
   Loaded loaded;
   while (const auto tag = reader.ReadTag()) {
     switch (*tag) {
@@ -115,6 +120,23 @@ Loaded ParseBody(TableReader& reader) {
   return loaded;
 }
 
+// The registry's top-level routine without the index build: every row through its table's
+// entry into the registry's lists, rows allocated from the load's arena.
+std::size_t ParseRegistryRows(TableReader& reader, Config& config) {
+  const auto arena = std::make_shared<RowArena>();
+  std::size_t rows = 0;
+  while (const auto tag = reader.ReadTag()) {
+    const TableEntry* table = TableCatalog::FindByFieldNumber(TableTagField(*tag));
+    if (table && TableTagWire(*tag) == static_cast<std::uint32_t>(TableWireType::TableRow)) {
+      table->ReadRow(reader, config, arena);
+      ++rows;
+    } else {
+      reader.UnknownTag(*tag);
+    }
+  }
+  return rows;
+}
+
 // Every field read by the wire type its tag carries, strings decoded, no records built: the
 // reader's own share of the parse.
 std::size_t WalkFields(TableReader& reader) {
@@ -135,9 +157,10 @@ std::size_t WalkFields(TableReader& reader) {
 }
 
 // The registry keeps its rows for the life of the process, so freeing them is not timed.
-void Release(benchmark::State& state, Loaded& loaded) {
+template <typename Rows>
+void Release(benchmark::State& state, Rows& rows) {
   state.PauseTiming();
-  loaded = Loaded();
+  rows = Rows();
   state.ResumeTiming();
 }
 
@@ -165,6 +188,23 @@ void BM_Md5(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
 }
 
+void BM_ParseHeapRows(benchmark::State& state) {
+  const core::Bytes& file = FileFor(state);
+  const std::int64_t bodyStart = BodyStart(file);
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    TableStream stream(file);
+    TableReader reader(stream);
+    stream.Seek(bodyStart);
+    Loaded loaded = ParseHeapRows(reader);
+    rows = loaded.Rows();
+    benchmark::DoNotOptimize(loaded.units.data());
+    Release(state, loaded);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
 void BM_ParseOnly(benchmark::State& state) {
   const core::Bytes& file = FileFor(state);
   const std::int64_t bodyStart = BodyStart(file);
@@ -173,11 +213,10 @@ void BM_ParseOnly(benchmark::State& state) {
     TableStream stream(file);
     TableReader reader(stream);
     stream.Seek(bodyStart);
-    Loaded loaded = ParseBody(reader);
-    rows = loaded.common.size() + loaded.godSkin.size() + loaded.techCardUpgrade.size() + loaded.towerCard.size() +
-           loaded.units.size();
-    benchmark::DoNotOptimize(loaded.units.data());
-    Release(state, loaded);
+    auto config = std::make_unique<Config>();
+    rows = ParseRegistryRows(reader, *config);
+    benchmark::DoNotOptimize(config->Units.Count());
+    Release(state, config);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
   state.counters["rows"] = static_cast<double>(rows);
@@ -203,9 +242,10 @@ void BM_LoadDigestAndParse(benchmark::State& state) {
     TableStream stream(file);
     TableReader reader(stream);
     if (reader.ReadHeader(TableCatalog::kBuildId) != HeaderCheck::Ok) state.SkipWithError("header check failed");
-    Loaded loaded = ParseBody(reader);
-    benchmark::DoNotOptimize(loaded.units.data());
-    Release(state, loaded);
+    auto config = std::make_unique<Config>();
+    ParseRegistryRows(reader, *config);
+    benchmark::DoNotOptimize(config->Units.Count());
+    Release(state, config);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
 }
@@ -214,6 +254,7 @@ void BM_LoadDigestAndParse(benchmark::State& state) {
 BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Md5)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FieldWalk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseHeapRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDigestAndParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "core/list.h"
 #include "table/table_value.h"
@@ -21,8 +22,6 @@ class TableColumn {
   TableWireType Wire() const { return wire_; }
   bool Repeated() const { return repeated_; }
 
-  // One occurrence of the field: sets the value, or appends it to the list.
-  virtual void Read(R& record, TableReader& reader) const = 0;
   // Writes the column's fields unless it holds the default (an empty list writes nothing).
   virtual void Write(const R& record, const R& defaults, std::uint32_t fieldNumber, TableWriter& writer) const = 0;
   virtual bool Same(const R& a, const R& b) const = 0;
@@ -41,7 +40,6 @@ class TableValueColumn final : public TableColumn<R> {
   TableValueColumn(std::string_view name, T R::*member)
       : TableColumn<R>(name, TableValue<T>::kWire, false), member_(member) {}
 
-  void Read(R& record, TableReader& reader) const override { record.*member_ = TableValue<T>::Read(reader); }
   void Write(const R& record, const R& defaults, std::uint32_t fieldNumber, TableWriter& writer) const override {
     if (Same(record, defaults)) return;
     writer.WriteTag(fieldNumber, TableValue<T>::kWire);
@@ -57,19 +55,10 @@ class TableValueColumn final : public TableColumn<R> {
 
 template <typename R, typename T>
 class TableListColumn final : public TableColumn<R> {
-  static constexpr std::size_t kFirstCapacity = 4;
-
  public:
   TableListColumn(std::string_view name, core::List<T> R::*member)
       : TableColumn<R>(name, TableValue<T>::kWire, true), member_(member) {}
 
-  void Read(R& record, TableReader& reader) const override {
-    auto& items = (record.*member_).Items();
-    // Lists in design tables are mostly short; growing one element at a time would allocate
-    // for each of the first few.
-    if (items.capacity() == 0) items.reserve(kFirstCapacity);
-    items.push_back(TableValue<T>::Read(reader));
-  }
   void Write(const R& record, const R&, std::uint32_t fieldNumber, TableWriter& writer) const override {
     for (const T& item : record.*member_) {
       writer.WriteTag(fieldNumber, TableValue<T>::kWire);
@@ -107,12 +96,56 @@ class TableListColumn final : public TableColumn<R> {
   core::List<T> R::*member_;
 };
 
+// The type of a member pointer's record and value.
+template <typename M>
+struct TableMemberOf;
 template <typename R, typename T>
-std::unique_ptr<const TableColumn<R>> MakeTableColumn(std::string_view name, T R::*member) {
-  return std::make_unique<TableValueColumn<R, T>>(name, member);
-}
+struct TableMemberOf<T R::*> {
+  using Record = R;
+  using Value = T;
+};
 
-template <typename R, typename T>
-std::unique_ptr<const TableColumn<R>> MakeTableColumn(std::string_view name, core::List<T> R::*member) {
-  return std::make_unique<TableListColumn<R, T>>(name, member);
-}
+template <typename T>
+struct TableListElement {
+  using Type = void;
+};
+template <typename T>
+struct TableListElement<core::List<T>> {
+  using Type = T;
+};
+
+// One column as a record type lists it: the member, known at compile time, and its name.
+template <auto Member>
+struct TableColumnDecl {
+  using Record = typename TableMemberOf<decltype(Member)>::Record;
+  using Value = typename TableMemberOf<decltype(Member)>::Value;
+  using Element = typename TableListElement<Value>::Type;
+  static constexpr bool kRepeated = !std::is_void_v<Element>;
+  static constexpr TableWireType kWire = TableValue<std::conditional_t<kRepeated, Element, Value>>::kWire;
+
+  // One occurrence of the field: sets the value, or appends it to the list.
+  static void Read(Record& record, TableReader& reader) {
+    if constexpr (kRepeated) {
+      auto& items = (record.*Member).Items();
+      // Lists in design tables are mostly short; growing one element at a time would allocate
+      // for each of the first few.
+      if (items.capacity() == 0) items.reserve(kFirstListCapacity);
+      items.push_back(TableValue<Element>::Read(reader));
+    } else if constexpr (std::is_same_v<Value, std::string>) {
+      reader.ReadStringInto(record.*Member);
+    } else {
+      record.*Member = TableValue<Value>::Read(reader);
+    }
+  }
+
+  std::unique_ptr<const TableColumn<Record>> MakeColumn() const {
+    if constexpr (kRepeated) {
+      return std::make_unique<TableListColumn<Record, Element>>(name, Member);
+    } else {
+      return std::make_unique<TableValueColumn<Record, Value>>(name, Member);
+    }
+  }
+
+  static constexpr std::size_t kFirstListCapacity = 4;
+  std::string_view name;
+};

@@ -1,5 +1,6 @@
 #include "table/table_reader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/digest.h"
@@ -33,10 +34,15 @@ void ConvertNewLines(std::string& text) {
 
 TableReader::TableReader(TableStream& stream) : TableReader(stream, stream.Length()) {}
 
-TableReader::TableReader(TableStream& stream, std::int64_t bound) : stream_(&stream), bound_(bound) {}
+TableReader::TableReader(TableStream& stream, std::int64_t bound)
+    : stream_(&stream), bound_(bound), limit_(std::min(bound, stream.Length())) {}
 
 TableReader::TableReader(TableReader& parent, std::int64_t bound)
-    : convertNewLine(parent.convertNewLine), stream_(parent.stream_), bound_(bound), strict_(parent.strict_) {}
+    : convertNewLine(parent.convertNewLine),
+      stream_(parent.stream_),
+      bound_(bound),
+      limit_(std::min(bound, parent.stream_->Length())),
+      strict_(parent.strict_) {}
 
 void TableReader::ThrowOutOfBound() { throw TableFormatError("Out of struct bound"); }
 
@@ -59,10 +65,7 @@ void TableReader::UnknownTag(std::int32_t tag) const {
                          std::to_string(stream_->Position() - 4));
 }
 
-bool TableReader::ReadBool() {
-  ConsumeData(1);
-  return stream_->Take(1)[0] != 0;
-}
+bool TableReader::ReadBool() { return *Take(1) != 0; }
 
 void TableReader::ThrowNegativeCount(std::int32_t count) const {
   throw TableFormatError("Negative byte count " + std::to_string(count) + " at offset " +
@@ -75,13 +78,18 @@ core::Bytes TableReader::ReadBytes() {
 }
 
 std::string TableReader::ReadString() {
-  std::string text = RepairUtf8(ReadByteView());
-  if (convertNewLine) ConvertNewLines(text);
+  std::string text;
+  ReadStringInto(text);
   return text;
 }
 
+void TableReader::ReadStringInto(std::string& out) {
+  RepairUtf8Into(ReadByteView(), out);
+  if (convertNewLine) ConvertNewLines(out);
+}
+
 std::int64_t TableReader::NestedBound() {
-  const auto count = static_cast<std::int32_t>(DecodeLittle<std::uint32_t>(stream_->Take(4)));
+  const auto count = static_cast<std::int32_t>(DecodeLittle<std::uint32_t>(stream_->Take(4).data()));
   if (count < 0 || !IsDataEnough(count)) ThrowOutOfBound();
   return stream_->Position() + count;
 }

@@ -49,6 +49,15 @@ class TableReader {
   void ConsumeData(std::int64_t n) const {
     if (!IsDataEnough(n)) ThrowOutOfBound();
   }
+  // ConsumeData(n), then the next n bytes of the stream (end-of-data error if it has fewer).
+  [[gnu::always_inline]] const std::uint8_t* Take(std::int64_t n) {
+    // One compare in the usual case: within both the bound and the stream.
+    if (n >= 0 && stream_->Position() + n <= limit_) [[likely]] {
+      return stream_->TakeUnchecked(n);
+    }
+    ConsumeData(n);
+    return stream_->Take(n).data();
+  }
 
   // Reads and checks magic, version, build identifier and digest. No expected identifier skips
   // that comparison. On Ok the position is at the first body byte.
@@ -56,7 +65,7 @@ class TableReader {
 
   // The next tag, or nothing when fewer than 4 bytes remain before the bound (the record has
   // ended; nothing is consumed then). Every stored value, 0xFFFFFFFF included, is a tag.
-  std::optional<std::int32_t> ReadTag() {
+  [[gnu::always_inline]] std::optional<std::int32_t> ReadTag() {
     if (!IsDataEnough(4)) return std::nullopt;
     return ReadInt32();
   }
@@ -73,6 +82,8 @@ class TableReader {
   core::Bytes ReadBytes();
   // UTF-8 text; an ill-formed sequence becomes U+FFFD rather than an error.
   std::string ReadString();
+  // The same into an existing string.
+  void ReadStringInto(std::string& out);
 
   // Any stored number is kept, declared enumerator or not, so enums must be scoped with an
   // int32 underlying type.
@@ -112,9 +123,9 @@ class TableReader {
 
  private:
   template <typename U>
-  static U DecodeLittle(std::span<const std::uint8_t> bytes) {
+  static U DecodeLittle(const std::uint8_t* bytes) {
     U value;
-    std::memcpy(&value, bytes.data(), sizeof(U));
+    std::memcpy(&value, bytes, sizeof(U));
     if constexpr (std::endian::native == std::endian::big) {
       U swapped = 0;
       for (std::size_t i = 0; i < sizeof(U); ++i) swapped = (swapped << 8) | ((value >> (8 * i)) & 0xFF);
@@ -124,9 +135,8 @@ class TableReader {
   }
 
   template <typename U>
-  U ReadLittle() {
-    ConsumeData(sizeof(U));
-    return DecodeLittle<U>(stream_->Take(sizeof(U)));
+  [[gnu::always_inline]] U ReadLittle() {
+    return DecodeLittle<U>(Take(sizeof(U)));
   }
 
   [[noreturn]] static void ThrowOutOfBound();
@@ -135,13 +145,14 @@ class TableReader {
   std::span<const std::uint8_t> ReadByteView() {
     const std::int32_t count = ReadInt32();
     if (count < 0) ThrowNegativeCount(count);
-    ConsumeData(count);
-    return stream_->Take(count);
+    return {Take(count), static_cast<std::size_t>(count)};
   }
   // Reads a nested record's byte count (not bound-checked itself) and returns its end.
   std::int64_t NestedBound();
 
   TableStream* stream_;
   std::int64_t bound_;
+  // The bound or the stream's end, whichever comes first.
+  std::int64_t limit_;
   bool strict_ = false;
 };

@@ -23,6 +23,13 @@ class TableStream {
     return start;
   }
 
+  // The same for a caller that has checked that n bytes are left.
+  const std::uint8_t* TakeUnchecked(std::int64_t n) {
+    const std::uint8_t* start = data_.data() + position_;
+    position_ += n;
+    return start;
+  }
+
   std::span<const std::uint8_t> Data() const { return data_; }
 
  private:

@@ -52,9 +52,18 @@ bool AllAscii(std::span<const std::uint8_t> data) {
 }  // namespace
 
 std::string RepairUtf8(std::span<const std::uint8_t> bytes) {
-  const char* text = reinterpret_cast<const char*>(bytes.data());
-  if (AllAscii(bytes)) return std::string(text, bytes.size());
   std::string out;
+  RepairUtf8Into(bytes, out);
+  return out;
+}
+
+void RepairUtf8Into(std::span<const std::uint8_t> bytes, std::string& out) {
+  const char* text = reinterpret_cast<const char*>(bytes.data());
+  if (AllAscii(bytes)) {
+    out.assign(text, bytes.size());
+    return;
+  }
+  out.clear();
   out.reserve(bytes.size());
   std::size_t i = 0;
   while (i < bytes.size()) {
@@ -67,5 +76,4 @@ std::string RepairUtf8(std::span<const std::uint8_t> bytes) {
       i += static_cast<std::size_t>(-length);
     }
   }
-  return out;
 }

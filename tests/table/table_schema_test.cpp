@@ -63,6 +63,29 @@ TEST(TableSchema, ListsKeepFileOrderAndTheLastScalarWins) {
   EXPECT_EQ(record.Flag, 7);
 }
 
+TEST(TableSchema, FieldsAfterAnUnknownTagAreStillReadByTheirColumns) {
+  TableWriter fields;
+  fields.WriteTag(0, TableWireType::Int32);
+  fields.WriteInt32(4);
+  fields.WriteTag(50, TableWireType::Int32);  // unknown: no value bytes are skipped
+  fields.WriteTag(5, TableWireType::String);
+  fields.WriteString("n");
+  fields.WriteTag(9, TableWireType::Int32);
+  fields.WriteInt32(1);
+  fields.WriteTag(9, TableWireType::Int32);
+  fields.WriteInt32(2);
+  fields.WriteTag(12, TableWireType::Int32);
+  fields.WriteInt32(3);
+  fields.WriteTag(0, TableWireType::Int32);
+  fields.WriteInt32(6);
+
+  const SampleRecord record = ReadOne(fields);
+  EXPECT_EQ(record.Id, 6);
+  EXPECT_EQ(record.Name, "n");
+  EXPECT_EQ(record.Values.Items(), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(record.Flag, 3);
+}
+
 TEST(TableSchema, NestedRecordStartsFreshEachTimeItOccurs) {
   TableWriter fields;
   for (const bool first : {true, false}) {
