@@ -188,7 +188,9 @@ void BM_Md5(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
 }
 
-void BM_ParseHeapRows(benchmark::State& state) {
+// Parses the body once per iteration: parse(reader) returns what it loaded and its row count.
+template <typename Parse>
+void ParseBodies(benchmark::State& state, Parse parse) {
   const core::Bytes& file = FileFor(state);
   const std::int64_t bodyStart = BodyStart(file);
   std::size_t rows = 0;
@@ -196,30 +198,29 @@ void BM_ParseHeapRows(benchmark::State& state) {
     TableStream stream(file);
     TableReader reader(stream);
     stream.Seek(bodyStart);
-    Loaded loaded = ParseHeapRows(reader);
-    rows = loaded.Rows();
-    benchmark::DoNotOptimize(loaded.units.data());
+    auto [loaded, count] = parse(reader);
+    rows = count;
+    benchmark::DoNotOptimize(loaded);
     Release(state, loaded);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
   state.counters["rows"] = static_cast<double>(rows);
 }
 
+void BM_ParseHeapRows(benchmark::State& state) {
+  ParseBodies(state, [](TableReader& reader) {
+    Loaded loaded = ParseHeapRows(reader);
+    const std::size_t rows = loaded.Rows();
+    return std::pair(std::move(loaded), rows);
+  });
+}
+
 void BM_ParseOnly(benchmark::State& state) {
-  const core::Bytes& file = FileFor(state);
-  const std::int64_t bodyStart = BodyStart(file);
-  std::size_t rows = 0;
-  for (auto _ : state) {
-    TableStream stream(file);
-    TableReader reader(stream);
-    stream.Seek(bodyStart);
+  ParseBodies(state, [](TableReader& reader) {
     auto config = std::make_unique<Config>();
-    rows = ParseRegistryRows(reader, *config);
-    benchmark::DoNotOptimize(config->Units.Count());
-    Release(state, config);
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
-  state.counters["rows"] = static_cast<double>(rows);
+    const std::size_t rows = ParseRegistryRows(reader, *config);
+    return std::pair(std::move(config), rows);
+  });
 }
 
 void BM_FieldWalk(benchmark::State& state) {
