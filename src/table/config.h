@@ -66,6 +66,11 @@ class Config {
   // it to its CaptureException; unset, reports are dropped (the caller logs them anyway).
   using ErrorCapture = std::function<void(const std::string& type, const std::string& message)>;
 
+  Config() = default;
+  // A registry owns its indexes; rows are shared, registries are not copied.
+  Config(const Config&) = delete;
+  Config& operator=(const Config&) = delete;
+
   ::TableLogger TableLogger;
 
   // The tables in file order.
