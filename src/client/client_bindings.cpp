@@ -1,12 +1,16 @@
 #include "client/client_bindings.h"
 
+#include <string>
+
 #include "audio/bindings.h"
 #include "battle/bindings.h"
 #include "battle/util_bindings.h"
 #include "network/bindings.h"
-#include "network/bindings.h"
 #include "package/bindings.h"
 #include "platform/lua/type_binding.h"
+#include "script/lua_manager.h"
+#include "table/bindings.h"
+#include "table/config.h"
 
 namespace client {
 
@@ -15,9 +19,14 @@ void RegisterClientBindings() {
   registry.Use("package", Halvern::RegisterPackageBindings);
   registry.Use("network", Halvern::RegisterNetworkBindings);
   registry.Use("audio", Halvern::RegisterAudioBindings);
-  registry.Use("network", Halvern::RegisterNetworkBindings);
   registry.Use("battle", RegisterBattleBindings);
   registry.Use("battle/util", RegisterBattleUtilBindings);
+  registry.Use("table", RegisterTableBindings);
+  // Bad texts in the tables reach the game's error reporting while a script host is up; the
+  // registry logs them itself either way.
+  Config::SetErrorCapture([](const std::string& type, const std::string& message) {
+    if (auto* scripts = Halvern::LuaManager::Instance()) scripts->CaptureException(type, message);
+  });
 }
 
 }  // namespace client
