@@ -13,6 +13,8 @@
 #include "platform/engine/console.h"
 #include "table/config.h"
 #include "table/config_error.h"
+#include "table/table_file_builder.h"
+#include "table/table_json.h"
 
 namespace {
 
@@ -40,6 +42,13 @@ TEST(ConfigInstance, LoadsThroughThePackageStoreOnceAGoodFileIsThere) {
   packagetest::TempDir dir;
 
   BuildPackages(dir, nullptr);
+  EXPECT_THROW(Config::Instance(), ConfigError);
+
+  // A good header over bad content: the load throws and publishes nothing.
+  TableFileBuilder duplicate;
+  duplicate.Add("Tower", ParseTableJson(R"([{"Type": 5}, {"Type": 5}])", "Tower"), "Tower");
+  const core::Bytes duplicateKey = duplicate.Finish();
+  BuildPackages(dir, &duplicateKey);
   EXPECT_THROW(Config::Instance(), ConfigError);
 
   core::Bytes damaged = DemoConfigBin();
