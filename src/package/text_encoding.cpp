@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/utf8_repair.h"
 
 namespace Halvern {
 namespace {
@@ -25,56 +26,6 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
-}
-
-// Length of the well-formed UTF-8 sequence at the start of s (Unicode table 3-7), or 0 with
-// `consumed` set to the length of the maximal ill-formed prefix to replace.
-std::size_t Utf8SequenceLength(std::span<const std::uint8_t> s, std::size_t& consumed) {
-  const std::uint8_t lead = s[0];
-  std::size_t length = 0;
-  std::uint8_t low = 0x80;
-  std::uint8_t high = 0xBF;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    consumed = 1;
-    return 0;
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    const bool inRange = k < s.size() && s[k] >= (k == 1 ? low : 0x80) && s[k] <= (k == 1 ? high : 0xBF);
-    if (!inRange) {
-      consumed = k;
-      return 0;
-    }
-  }
-  return length;
-}
-
-std::string DecodeUtf8(std::span<const std::uint8_t> bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    std::size_t consumed = 0;
-    const std::size_t length = Utf8SequenceLength(bytes.subspan(at), consumed);
-    if (length == 0) {
-      AppendUtf8(out, kReplacement);
-      at += consumed;
-    } else {
-      out.append(reinterpret_cast<const char*>(bytes.data() + at), length);
-      at += length;
-    }
-  }
-  return out;
 }
 
 std::string DecodeUtf16(std::span<const std::uint8_t> bytes, bool bigEndian) {
@@ -112,7 +63,7 @@ std::string DecodeUtf16(std::span<const std::uint8_t> bytes, bool bigEndian) {
 std::string DecodeText(std::span<const std::uint8_t> bytes, TextEncoding encoding) {
   switch (encoding) {
     case TextEncoding::UTF8:
-      return DecodeUtf8(bytes);
+      return core::RepairUtf8(bytes);
     case TextEncoding::ASCII: {
       std::string out(bytes.size(), '?');
       for (std::size_t n = 0; n < bytes.size(); ++n) {

@@ -5,9 +5,9 @@
 
 #include "core/digest.h"
 #include "core/hex.h"
+#include "core/utf8_repair.h"
 #include "table/table_format_error.h"
 #include "table/table_wire_type.h"
-#include "table/utf8_repair.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ std::string TableReader::ReadString() {
 }
 
 void TableReader::ReadStringInto(std::string& out) {
-  RepairUtf8Into(ReadByteView(), out);
+  core::RepairUtf8Into(ReadByteView(), out);
   if (convertNewLine) ConvertNewLines(out);
 }
 

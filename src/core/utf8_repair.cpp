@@ -1,7 +1,8 @@
-#include "table/utf8_repair.h"
+#include "core/utf8_repair.h"
 
 #include <cstring>
 
+namespace core {
 namespace {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
@@ -77,3 +78,5 @@ void RepairUtf8Into(std::span<const std::uint8_t> bytes, std::string& out) {
     }
   }
 }
+
+}  // namespace core

@@ -6,6 +6,10 @@
 #include <span>
 #include <string>
 
+namespace core {
+
 std::string RepairUtf8(std::span<const std::uint8_t> bytes);
 // The same into an existing string (its storage is reused where it can be).
 void RepairUtf8Into(std::span<const std::uint8_t> bytes, std::string& out);
+
+}  // namespace core
