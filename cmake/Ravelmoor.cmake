@@ -58,6 +58,7 @@ function(rm_test)
   endif()
   add_executable(${A_NAME} ${A_SOURCES})
   target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${A_NAME} PRIVATE
     RM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" RM_BINARY_DIR="${PROJECT_BINARY_DIR}")
   rm_apply_flags(${A_NAME})

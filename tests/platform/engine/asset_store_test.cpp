@@ -15,6 +15,8 @@
 namespace engine::testing {
 namespace {
 
+using testsupport::TempDir;
+
 // Marks when it woke, to show that template builders run before components wake.
 class Marker : public Component {
   ENGINE_OBJECT_TYPE(Marker, Component, "Test.Marker")

@@ -15,6 +15,8 @@
 namespace engine::testing {
 namespace {
 
+using testsupport::TempDir;
+
 namespace fs = std::filesystem;
 
 class PlayerSettingsTest : public ::testing::Test {
