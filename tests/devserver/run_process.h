@@ -2,21 +2,17 @@
 // limit, so a test that starts one never waits for it forever.
 #pragma once
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "devserver/spawn_process.h"
 
 namespace streamtest {
 
@@ -28,23 +24,9 @@ struct ProcessResult {
 };
 
 inline ProcessResult RunProcess(std::vector<std::string> args, std::chrono::milliseconds limit) {
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-  pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  if (rc != 0) {
-    ::close(fds[0]);
-    throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(rc));
-  }
+  const devserver::SpawnedProcess process = devserver::SpawnWithOutputPipe(std::move(args));
+  const pid_t pid = process.pid;
+  const int output = process.output;
 
   ProcessResult result;
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -56,14 +38,14 @@ inline ProcessResult RunProcess(std::vector<std::string> args, std::chrono::mill
       ::kill(pid, SIGKILL);
       break;
     }
-    pollfd readable{fds[0], POLLIN, 0};
+    pollfd readable{output, POLLIN, 0};
     if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0) continue;
-    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    const ssize_t n = ::read(output, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     result.output.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fds[0]);
+  ::close(output);
   int raw = 0;
   while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
   }

@@ -1,8 +1,6 @@
 #include "devserver/dev_server_process.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +12,7 @@
 #include <vector>
 
 #include "core/files.h"
-
-extern char** environ;
+#include "devserver/spawn_process.h"
 
 namespace devserver {
 namespace {
@@ -38,25 +35,9 @@ DevServerProcess::DevServerProcess(const std::filesystem::path& executable, DevS
 
   std::vector<std::string> args = ToArguments(options_);
   args.insert(args.begin(), executable.string());
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-  const int rc = ::posix_spawn(&pid_, executable.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  if (rc != 0) {
-    ::close(fds[0]);
-    pid_ = -1;
-    throw std::runtime_error("cannot start " + executable.string() + ": " + std::strerror(rc));
-  }
-  reader_ = std::thread([this, fd = fds[0]] { ReadOutput(fd); });
+  const SpawnedProcess process = SpawnWithOutputPipe(std::move(args));
+  pid_ = process.pid;
+  reader_ = std::thread([this, fd = process.output] { ReadOutput(fd); });
 
   const std::regex listening("listening on port ([0-9]+)");
   std::unique_lock lock(mutex_);
