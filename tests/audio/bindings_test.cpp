@@ -13,6 +13,7 @@
 #include "platform/engine/asset_store.h"
 #include "platform/lua/binding.h"
 #include "shared_manager.h"
+#include "lua_chunk.h"
 
 namespace Halvern {
 namespace {
@@ -34,10 +35,7 @@ class AudioBindingsTest : public ::testing::Test {
   }
   void SetUp() override { testing::ResetShared(); }
 
-  std::string Run(const std::string& code) {
-    auto results = vm_->DoString(code);
-    return results.empty() ? std::string() : results.front().ToText();
-  }
+  std::string Run(const std::string& code) { return testsupport::ChunkText(*vm_, code); }
 
   std::unique_ptr<engine::lua::Vm> vm_ = MakeVm();
 };

@@ -14,6 +14,7 @@
 #include "platform/engine/app.h"
 #include "platform/engine/console.h"
 #include "platform/lua/binding.h"
+#include "lua_chunk.h"
 
 namespace {
 
@@ -33,19 +34,8 @@ class BattleScriptTest : public ::testing::Test {
   }
 
   // Runs a chunk; its first result as text.
-  std::string Run(const std::string& code) {
-    auto results = vm_->DoString(code);
-    return results.empty() ? std::string() : results.front().ToText();
-  }
-  std::string ErrorOf(const std::string& code) {
-    try {
-      vm_->DoString(code);
-    } catch (const ScriptError& error) {
-      return error.Message();
-    }
-    ADD_FAILURE() << "no error from: " << code;
-    return {};
-  }
+  std::string Run(const std::string& code) { return testsupport::ChunkText(*vm_, code); }
+  std::string ErrorOf(const std::string& code) { return testsupport::ChunkError(*vm_, code); }
   // A battle made by the script as the global `battle`.
   std::shared_ptr<Battle> ScriptBattle() {
     Run("battle = Battle(BattleInfo())");

@@ -14,6 +14,7 @@
 #include "platform/engine/object_template.h"
 #include "platform/engine/scene_object.h"
 #include "platform/lua/binding.h"
+#include "lua_chunk.h"
 
 namespace {
 
@@ -54,19 +55,8 @@ class UtilBindingsTest : public ::testing::Test {
     engine::App::Reset();
   }
 
-  std::string Run(const std::string& code) {
-    auto results = vm_->DoString(code);
-    return results.empty() ? std::string() : results.front().ToText();
-  }
-  std::string ErrorOf(const std::string& code) {
-    try {
-      vm_->DoString(code);
-    } catch (const lua::ScriptError& error) {
-      return error.Message();
-    }
-    ADD_FAILURE() << "no error from: " << code;
-    return {};
-  }
+  std::string Run(const std::string& code) { return testsupport::ChunkText(*vm_, code); }
+  std::string ErrorOf(const std::string& code) { return testsupport::ChunkError(*vm_, code); }
 
   std::unique_ptr<lua::Vm> vm_ = MakeVm();
 };

@@ -17,6 +17,7 @@
 #include "platform/engine/console.h"
 #include "platform/lua/binding.h"
 #include "package_test_support.h"
+#include "lua_chunk.h"
 
 namespace {
 
@@ -67,19 +68,8 @@ class PackageScriptTest : public ::testing::Test {
     config_.Restore();
   }
 
-  std::string Run(const std::string& code) {
-    auto results = vm_->DoString(code);
-    return results.empty() ? std::string() : results.front().ToText();
-  }
-  std::string ErrorOf(const std::string& code) {
-    try {
-      vm_->DoString(code);
-    } catch (const engine::lua::ScriptError& error) {
-      return error.Message();
-    }
-    ADD_FAILURE() << "no error from: " << code;
-    return {};
-  }
+  std::string Run(const std::string& code) { return testsupport::ChunkText(*vm_, code); }
+  std::string ErrorOf(const std::string& code) { return testsupport::ChunkError(*vm_, code); }
 
   ConfigSnapshot config_;
   packagetest::SaltScope salt_;

@@ -11,6 +11,7 @@
 #include "platform/lua/binding.h"
 #include "table/config.h"
 #include "table/table_schema.h"
+#include "lua_chunk.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ class TableBindingsTest : public ::testing::Test {
     return std::make_unique<engine::lua::Vm>();
   }
 
-  std::string Run(const std::string& code) {
-    const auto results = vm_->DoString(code);
-    return results.empty() ? std::string() : results.front().ToText();
-  }
+  std::string Run(const std::string& code) { return testsupport::ChunkText(*vm_, code); }
 
   std::unique_ptr<engine::lua::Vm> vm_ = MakeVm();
   std::shared_ptr<Config> config_ = Config::Load(core::ReadFileBytes(RM_REGISTRY_FIXTURE));

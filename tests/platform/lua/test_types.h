@@ -14,6 +14,7 @@
 #include "core/event.h"
 #include "core/list.h"
 #include "platform/lua/binding.h"
+#include "lua_chunk.h"
 
 namespace bindtest {
 
@@ -187,15 +188,7 @@ class BindingTest : public ::testing::Test {
     return results.empty() ? engine::lua::Variant() : results.front();
   }
   // The error message of a chunk that must fail.
-  std::string ErrorOf(const std::string& code) {
-    try {
-      vm_->DoString(code);
-    } catch (const engine::lua::ScriptError& error) {
-      return error.Message();
-    }
-    ADD_FAILURE() << "no error from: " << code;
-    return {};
-  }
+  std::string ErrorOf(const std::string& code) { return testsupport::ChunkError(*vm_, code); }
 
   std::unique_ptr<engine::lua::Vm> vm_ = MakeVm();
 };
