@@ -12,6 +12,7 @@
 
 #include "devserver/dev_server.h"
 #include "run_process.h"
+#include "transfer_checks.h"
 
 namespace streamtest {
 namespace {
@@ -50,15 +51,7 @@ TEST(ScriptTransferTest, ALuaScriptMovesTenMegabytesBothWaysThroughAHundredCuts)
   EXPECT_EQ(std::stoul(match[5]), kCuts);
 
   const auto report = server.Stop();
-  ASSERT_EQ(report.sessions.size(), 1u);
-  const auto& session = report.sessions[0];
-  EXPECT_EQ(session.received, static_cast<std::int64_t>(kTotal));
-  EXPECT_EQ(session.sent, static_cast<std::int64_t>(kTotal));
-  EXPECT_EQ(session.receivedSha1, sentSha1);
-  EXPECT_EQ(session.sentSha1, receivedSha1);
-  EXPECT_EQ(report.cuts, kCuts);
-  EXPECT_EQ(report.resumed, kCuts);
-  EXPECT_EQ(report.failedHandshakes, 0u);
+  ExpectOneResumedEchoSession(report, kTotal, sentSha1, receivedSha1, kCuts);
   std::cout << "script: 10 MB each way through " << report.cuts << " cuts in " << match[6] << " ms\n";
 }
 

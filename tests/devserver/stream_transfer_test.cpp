@@ -13,6 +13,7 @@
 #include "core/hex.h"
 #include "devserver/dev_server.h"
 #include "stream_test_support.h"
+#include "transfer_checks.h"
 
 namespace streamtest {
 namespace {
@@ -91,15 +92,7 @@ TEST(StreamTransferTest, TenMegabytesBothWaysThroughAHundredCuts) {
   const std::string receivedSha1 = core::ToHex(receivedDigest.Final());
   EXPECT_EQ(sentSha1, receivedSha1);
   const auto report = server.Stop();
-  ASSERT_EQ(report.sessions.size(), 1u);
-  const auto& session = report.sessions[0];
-  EXPECT_EQ(session.received, static_cast<std::int64_t>(kTotal));
-  EXPECT_EQ(session.sent, static_cast<std::int64_t>(kTotal));
-  EXPECT_EQ(session.receivedSha1, sentSha1);
-  EXPECT_EQ(session.sentSha1, receivedSha1);
-  EXPECT_EQ(report.cuts, kCuts);
-  EXPECT_EQ(report.resumed, kCuts);
-  EXPECT_EQ(report.failedHandshakes, 0u);
+  ExpectOneResumedEchoSession(report, kTotal, sentSha1, receivedSha1, kCuts);
   EXPECT_EQ(reconnects, kCuts);
   std::cout << "10 MB each way through " << report.cuts << " cuts in " << seconds << " s\n";
 }
