@@ -92,6 +92,9 @@ TEST_F(ScriptFrontTest, ARefusedResumptionIsACallWithoutArguments) {
   StartServer(options);
   vm_.DoString("nm:Connect('127.0.0.1', port)");
   ASSERT_TRUE(FramesUntil("#seen >= 2")) << Lua("Seen()");
+  // The echo proves the new session is agreed: only then is the next connection a resumption.
+  vm_.DoString("nm:Send('x')");
+  ASSERT_TRUE(FramesUntil("Received() == 'x'")) << Lua("Received()");
   vm_.DoString("nm:Disconnect()");
   ASSERT_TRUE(FramesUntil("#seen >= 4")) << Lua("Seen()");
   vm_.DoString("nm:Reconnect()");
