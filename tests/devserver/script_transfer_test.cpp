@@ -22,13 +22,7 @@ constexpr std::uint32_t kCuts = 100;
 constexpr int kScriptLimitMs = 50000;
 
 TEST(ScriptTransferTest, ALuaScriptMovesTenMegabytesBothWaysThroughAHundredCuts) {
-  devserver::DevServerOptions options;
-  options.maxSeconds = 120;
-  options.cuts = kCuts;
-  // All cuts fall within the first 90% of the traffic (both directions).
-  options.cutSpan = 2 * kTotal * 9 / 10;
-  options.seed = 20261223;
-  devserver::DevServer server(options);
+  devserver::DevServer server(CuttingEchoOptions(kTotal, kCuts, 20261223));
   server.Start();
 
   const std::filesystem::path client = std::filesystem::path(RM_BINARY_DIR) / "bin" / "ravelmoor";

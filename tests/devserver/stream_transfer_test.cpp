@@ -39,13 +39,7 @@ class Pattern {
 };
 
 TEST(StreamTransferTest, TenMegabytesBothWaysThroughAHundredCuts) {
-  devserver::DevServerOptions options;
-  options.maxSeconds = 120;
-  options.cuts = kCuts;
-  // All cuts fall within the first 90% of the traffic (both directions).
-  options.cutSpan = 2 * kTotal * 9 / 10;
-  options.seed = 20240611;
-  devserver::DevServer server(options);
+  devserver::DevServer server(CuttingEchoOptions(kTotal, kCuts, 20240611));
   server.Start();
 
   Client client;
