@@ -2,7 +2,7 @@
 
 namespace Halvern::MVVM {
 
-void AnimatorFinishWatcher::Awake() {
+void AnimatorFinishWatcher::OnCreate() {
   if (!Target) return;
   Target->onFinished.Add([self = engine::Ref<AnimatorFinishWatcher>(this)](const std::string&) {
     if (!self) return;

@@ -29,7 +29,7 @@ class AnimatorFinishWatcher final : public ComponentWatcher<engine::Animator>,
   ENGINE_OBJECT_TYPE(AnimatorFinishWatcher, ViewWatcher, "Halvern.MVVM.AnimatorFinishWatcher")
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };
 
 }  // namespace Halvern::MVVM

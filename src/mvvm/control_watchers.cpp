@@ -14,30 +14,30 @@ void ForwardView(W* watcher, Event& event) {
 
 }  // namespace
 
-void ToggleWatcher::Awake() {
+void ToggleWatcher::OnCreate() {
   if (Target) ForwardView(this, Target->onValueChanged);
 }
 
-void SliderWatcher::Awake() {
+void SliderWatcher::OnCreate() {
   if (Target) ForwardView(this, Target->onValueChanged);
 }
 
-void DropdownWatcher::Awake() {
+void DropdownWatcher::OnCreate() {
   if (Target) ForwardView(this, Target->onValueChanged);
 }
 
-void InputFieldWatcher::Awake() {
+void InputFieldWatcher::OnCreate() {
   if (Target) ForwardView(this, Target->onValueChanged);
 }
 
-void ButtonWatcher::Awake() {
+void ButtonWatcher::OnCreate() {
   if (!Target) return;
   Target->onClick.Add([self = engine::Ref<ButtonWatcher>(this)] {
     if (self && self->Callback) self->Callback();
   });
 }
 
-void ToggleActionWatcher::Awake() {
+void ToggleActionWatcher::OnCreate() {
   if (!Target) return;
   Target->onValueChanged.Add([self = engine::Ref<ToggleActionWatcher>(this)](bool on) {
     if (self && self->Callback) self->Callback(on);

@@ -22,7 +22,7 @@ class ToggleWatcher final : public ComponentWatcher<engine::Toggle>,
   }
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };
 
 class SliderWatcher final : public ComponentWatcher<engine::Slider>,
@@ -36,7 +36,7 @@ class SliderWatcher final : public ComponentWatcher<engine::Slider>,
   }
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };
 
 class DropdownWatcher final : public ComponentWatcher<engine::Dropdown>,
@@ -50,7 +50,7 @@ class DropdownWatcher final : public ComponentWatcher<engine::Dropdown>,
   }
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };
 
 class InputFieldWatcher final : public ComponentWatcher<engine::InputField>,
@@ -64,7 +64,7 @@ class InputFieldWatcher final : public ComponentWatcher<engine::InputField>,
   }
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };
 
 // Replaces the options by the strings of the table's array part (none for a missing table).
@@ -83,7 +83,7 @@ class ButtonWatcher final : public ComponentWatcher<engine::Button>, public INot
   ENGINE_OBJECT_TYPE(ButtonWatcher, ViewWatcher, "Halvern.MVVM.ButtonWatcher")
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };
 
 class ToggleActionWatcher final : public ComponentWatcher<engine::Toggle>,
@@ -91,7 +91,7 @@ class ToggleActionWatcher final : public ComponentWatcher<engine::Toggle>,
   ENGINE_OBJECT_TYPE(ToggleActionWatcher, ViewWatcher, "Halvern.MVVM.ToggleActionWatcher")
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };
 
 }  // namespace Halvern::MVVM

@@ -15,14 +15,14 @@ engine::PointerArea& AreaOf(engine::SceneObject& object) {
 
 }  // namespace
 
-void LongPressWatcher::Awake() {
+void LongPressWatcher::OnCreate() {
   engine::PointerArea& area = AreaOf(*GetSceneObject());
   engine::Ref<LongPressWatcher> self(this);
   area.onPointerDown.Add([self](float) {
     if (!self) return;
     self->isDown = true;
     self->time = 0;
-    self->lastTime = engine::App::UnscaledTime();
+    self->lastTime = engine::App::RealFrameTime();
   });
   const auto release = [self](float) {
     if (self) self->isDown = false;
@@ -32,14 +32,14 @@ void LongPressWatcher::Awake() {
 }
 
 void LongPressWatcher::Update() {
-  if (!isDown || engine::App::UnscaledTime() - lastTime <= holdTime) return;
-  time += engine::App::UnscaledDeltaTime();
+  if (!isDown || engine::App::RealFrameTime() - lastTime <= holdTime) return;
+  time += engine::App::RealDeltaTime();
   if (time <= callbackFrequency) return;
   time = 0;
   if (Callback) Callback();
 }
 
-void MultiClickWatcher::Awake() {
+void MultiClickWatcher::OnCreate() {
   AreaOf(*GetSceneObject()).onPointerClick.Add([self = engine::Ref<MultiClickWatcher>(this)](float clickTime) {
     if (self) self->OnClick(clickTime);
   });

@@ -21,7 +21,7 @@ class LongPressWatcher final : public ViewWatcher, public INotifyUserAction<std:
   float time = 0;
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
   void Update() override;
 };
 
@@ -39,7 +39,7 @@ class MultiClickWatcher final : public ViewWatcher, public INotifyUserAction<std
   std::int32_t ClickCount() const { return clickCount_; }
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 
  private:
   std::int32_t clickCount_ = 0;

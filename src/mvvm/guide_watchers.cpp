@@ -33,7 +33,7 @@ void GuideFingerTargetWatcher::OnModelChanged(std::string value) {
   Target->SetTarget(rect);
 }
 
-void GuideFingerClickWatcher::Awake() {
+void GuideFingerClickWatcher::OnCreate() {
   if (!Target) return;
   Target->OnClickCountChanged.Add([self = engine::Ref<GuideFingerClickWatcher>(this)](int count) {
     if (self && self->OnViewChanged) self->OnViewChanged(count);

@@ -22,7 +22,7 @@ class GuideFingerClickWatcher final : public ComponentWatcher<GuideFinger>, publ
   ENGINE_OBJECT_TYPE(GuideFingerClickWatcher, ViewWatcher, "Halvern.MVVM.GuideFingerClickWatcher")
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };
 
 // Toggle(value); without a target, the ToggleView of its own object, taken once and kept.

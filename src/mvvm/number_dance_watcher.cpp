@@ -24,7 +24,7 @@ void NumberDanceWatcher::OnModelChanged(int value) {
 
 void NumberDanceWatcher::Update() {
   if (currValue_ == targetValue_) return;
-  const float now = engine::App::RealtimeSinceStartup();
+  const float now = engine::App::RealTime();
   if (FPS > 0 && now - updateTime_ < 1.0f / static_cast<float>(FPS)) return;
   updateTime_ = now;
   --updateCount_;

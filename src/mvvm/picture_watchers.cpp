@@ -32,7 +32,7 @@ void PictureWatcher<Control, Picture, Slot, ShowEnables>::OnModelChanged(std::st
     watcher->Show(std::move(picture));
   };
   // The bracket form addresses a picture inside a sprite sheet.
-  if (!Atlas.RuntimeKeyIsValid() || value.find('[') != std::string::npos) {
+  if (!Atlas.HasKey() || value.find('[') != std::string::npos) {
     LoadPicture<Picture>(value, std::move(done));
   } else {
     Atlas.subObjectName = value;

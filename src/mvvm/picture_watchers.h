@@ -25,7 +25,7 @@ class PictureWatcher : public ComponentWatcher<Control>, public INotifyModelChan
   bool ShouldRelease() const { return shouldRelease_; }
 
  protected:
-  void OnDestroy() override { Release(); }
+  void OnDestroyed() override { Release(); }
 
  private:
   void Show(std::shared_ptr<Picture> picture);

@@ -25,14 +25,14 @@ std::shared_ptr<engine::AssetsLoad<engine::ObjectTemplate>> AssetAddressLoader::
       });
 }
 
-engine::SceneObject* AssetAddressLoader::Instantiate(const engine::ObjectTemplate& objectTemplate, engine::SceneObject* parent) {
-  engine::SceneObject* object = objectTemplate.Instantiate(parent);
-  Instances().insert(object->InstanceId());
+engine::SceneObject* AssetAddressLoader::CreateInstance(const engine::ObjectTemplate& objectTemplate, engine::SceneObject* parent) {
+  engine::SceneObject* object = objectTemplate.CreateObject(parent);
+  Instances().insert(object->ObjectId());
   return object;
 }
 
 bool AssetAddressLoader::ReleaseInstance(engine::SceneObject* object) {
-  if (object == nullptr || Instances().erase(object->InstanceId()) == 0) return false;
+  if (object == nullptr || Instances().erase(object->ObjectId()) == 0) return false;
   engine::Destroy(object);
   return true;
 }

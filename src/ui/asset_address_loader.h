@@ -21,8 +21,8 @@ class AssetAddressLoader {
       const std::string& key, std::function<void(std::shared_ptr<engine::ObjectTemplate>)> callback);
 
   // An instance that ReleaseInstance will recognise.
-  static engine::SceneObject* Instantiate(const engine::ObjectTemplate& objectTemplate, engine::SceneObject* parent);
-  // Destroys an instance made by Instantiate and returns true; false for any other object.
+  static engine::SceneObject* CreateInstance(const engine::ObjectTemplate& objectTemplate, engine::SceneObject* parent);
+  // Destroys an instance made by CreateInstance and returns true; false for any other object.
   static bool ReleaseInstance(engine::SceneObject* object);
 };
 

@@ -80,9 +80,9 @@ void RegisterHelpers(Registry& registry) {
   registry.Class<AssetAddressLoader>("Halvern.AssetAddressLoader")
       .Static("LoadAssetAsync", &AssetAddressLoader::LoadAssetAsync)
       .Static("LoadTemplatesAsync", &AssetAddressLoader::LoadTemplatesAsync)
-      .Static("Instantiate", [](const std::shared_ptr<engine::ObjectTemplate>& objectTemplate, engine::SceneObject* parent) {
+      .Static("CreateInstance", [](const std::shared_ptr<engine::ObjectTemplate>& objectTemplate, engine::SceneObject* parent) {
         if (!objectTemplate) throw std::invalid_argument("no template to instantiate");
-        return AssetAddressLoader::Instantiate(*objectTemplate, parent);
+        return AssetAddressLoader::CreateInstance(*objectTemplate, parent);
       })
       .Static("ReleaseInstance", &AssetAddressLoader::ReleaseInstance);
 }

@@ -10,7 +10,7 @@ namespace Halvern {
 namespace {
 
 bool ControlAt(const engine::SceneObject& object, engine::Vector2 point) {
-  if (!object.ActiveInHierarchy()) return false;
+  if (!object.ActiveInTree()) return false;
   const auto* control = object.GetComponent<engine::Selectable>();
   const auto* rect = object.GetComponent<engine::RectTransform>();
   if (control != nullptr && control->AcceptsInput() && rect != nullptr && rect->ContainsScreenPoint(point)) return true;
@@ -32,12 +32,12 @@ bool AnyControlAt(engine::Vector2 point) {
 
 }  // namespace
 
-void FingerSwipeListener::Start() {
+void FingerSwipeListener::OnFirstFrame() {
   engine::GestureService::SetKeepAcrossScenes(true);
   engine::GestureService::SetCaptureTest(AnyControlAt);
 }
 
-void FingerSwipeListener::OnEnable() {
+void FingerSwipeListener::OnEnabled() {
   swipeGesture_ = std::make_shared<engine::SwipeGesture>();
   swipeGesture_->DirectionThreshold = 0;
   swipeGesture_->MinimumNumberOfTouches = MinimumNumberOfTouchesToTrack;
@@ -54,7 +54,7 @@ void FingerSwipeListener::OnEnable() {
   engine::GestureService::Add(swipeGesture_);
 }
 
-void FingerSwipeListener::OnDisable() {
+void FingerSwipeListener::OnDisabled() {
   engine::GestureService::Remove(swipeGesture_);
   swipeGesture_.reset();
 }

@@ -27,9 +27,9 @@ class FingerSwipeListener : public SingletonBehaviour<FingerSwipeListener> {
   const std::shared_ptr<engine::SwipeGesture>& Gesture() const { return swipeGesture_; }
 
  protected:
-  void Start() override;
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnFirstFrame() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
 
  private:
   std::shared_ptr<engine::SwipeGesture> swipeGesture_;

@@ -9,11 +9,11 @@
 
 namespace Halvern {
 
-void OpenUrl::Start() {
+void OpenUrl::OnFirstFrame() {
   auto* button = GetSceneObject()->GetComponent<engine::Button>();
   if (button == nullptr) return;
   button->onClick.Add([self = engine::Ref<OpenUrl>(this)] {
-    if (self && !self->URL.empty()) engine::App::OpenURL(self->URL);
+    if (self && !self->URL.empty()) engine::App::OpenWebAddress(self->URL);
   });
 }
 
@@ -24,7 +24,7 @@ std::shared_ptr<engine::Material> MaterialFinder::Find(const std::string& name) 
   return nullptr;
 }
 
-void ScreenResolution::Awake() {
+void ScreenResolution::OnCreate() {
   const int width = engine::Screen::Width();
   if (width <= 720) return;
   const auto height = static_cast<std::int64_t>(720) * engine::Screen::Height() / width;

@@ -21,7 +21,7 @@ class OpenUrl : public engine::Component {
   std::string URL;
 
  protected:
-  void Start() override;
+  void OnFirstFrame() override;
 };
 
 // A graphic that draws nothing and never asks for layout, material or vertex rebuilds: it only
@@ -44,7 +44,7 @@ class ScreenResolution : public engine::Component {
   ENGINE_OBJECT_TYPE(ScreenResolution, engine::Component, "Halvern.ScreenResolution")
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };
 
 }  // namespace Halvern

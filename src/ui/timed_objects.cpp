@@ -19,14 +19,14 @@ engine::Routine EndAfter(float seconds, engine::SceneObject* object) {
 
 }  // namespace
 
-void HideOnce::OnEnable() { wait_ = StartRoutine(HideAfter(TTL, GetSceneObject())); }
+void HideOnce::OnEnabled() { wait_ = StartRoutine(HideAfter(TTL, GetSceneObject())); }
 
-void HideOnce::OnDisable() {
+void HideOnce::OnDisabled() {
   StopRoutine(wait_);
   engine::SceneObject* object = GetSceneObject();
-  if (!object->IsDestroyRequested() && object->ActiveSelf()) object->SetActive(false);
+  if (!object->IsDestroyRequested() && object->ActiveFlag()) object->SetActive(false);
 }
 
-void SelfDestruct::Awake() { StartRoutine(EndAfter(TTL, GetSceneObject())); }
+void SelfDestruct::OnCreate() { StartRoutine(EndAfter(TTL, GetSceneObject())); }
 
 }  // namespace Halvern

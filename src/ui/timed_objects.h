@@ -15,8 +15,8 @@ class HideOnce : public engine::Component {
   float TTL = 2;
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
 
  private:
   engine::RoutineHandle wait_;
@@ -31,7 +31,7 @@ class SelfDestruct : public engine::Component {
   float TTL = 0;
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };
 
 }  // namespace Halvern

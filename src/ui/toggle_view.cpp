@@ -21,7 +21,7 @@ void ToggleView::Initialise() {
   OnLeave.Add([strategy] { strategy->OnLeave(); });
   if (SetAsLastSibling) {
     OnEnter.Add([self = engine::Ref<ToggleView>(this)] {
-      if (self) self->GetTransform().SetAsLastSibling();
+      if (self) self->GetTransform().MoveToLast();
     });
   }
   if (HideOnStart) OnLeave.Raise();

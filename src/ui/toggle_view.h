@@ -35,7 +35,7 @@ class ToggleView : public engine::Component {
   void Toggle(bool enter);
 
  protected:
-  void Awake() override { Initialise(); }
+  void OnCreate() override { Initialise(); }
 
  private:
   void Initialise();

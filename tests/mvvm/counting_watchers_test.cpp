@@ -85,7 +85,7 @@ TEST_F(CountingWatchersTest, ChildGroupShowsAsManyChildrenAsTheModelSays) {
     });
     const auto state = [list] {
       std::string s;
-      for (std::size_t i = 0; i < list->ChildCount(); ++i) s += list->GetChild(i)->ActiveSelf() ? '+' : '-';
+      for (std::size_t i = 0; i < list->ChildCount(); ++i) s += list->GetChild(i)->ActiveFlag() ? '+' : '-';
       return s;
     };
     struct Step {
@@ -112,20 +112,20 @@ TEST_F(CountingWatchersTest, LongPressCallsBackAfterTheHoldTimeThenRepeatedly) {
     press = o.AddComponent<LongPressWatcher>();
   });
   std::vector<float> calls;
-  press->Callback = [&] { calls.push_back(engine::App::UnscaledTime()); };
-  area->PointerDown(engine::App::UnscaledTime());
+  press->Callback = [&] { calls.push_back(engine::App::RealFrameTime()); };
+  area->PointerDown(engine::App::RealFrameTime());
   Frames(21, 0.04f);  // to 0.84 s
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_NEAR(calls[0], 0.60f, 1e-4f);
   EXPECT_NEAR(calls[1], 0.72f, 1e-4f);
   EXPECT_NEAR(calls[2], 0.84f, 1e-4f);
-  area->PointerExit(engine::App::UnscaledTime());
+  area->PointerExit(engine::App::RealFrameTime());
   Frames(10, 0.04f);
   EXPECT_EQ(calls.size(), 3u);
 
-  area->PointerDown(engine::App::UnscaledTime());
+  area->PointerDown(engine::App::RealFrameTime());
   Frames(12, 0.04f);  // released after 0.48 s
-  area->PointerUp(engine::App::UnscaledTime());
+  area->PointerUp(engine::App::RealFrameTime());
   Frames(20, 0.04f);
   EXPECT_EQ(calls.size(), 3u);
 }
@@ -157,7 +157,7 @@ TEST_F(CountingWatchersTest, TheUnlockBadgeTakesPrecedenceOverTheForgeBadge) {
   forge->GetSceneObject()->SetActive(false);
   unlock->GetSceneObject()->SetActive(false);
   const auto shown = [&] {
-    return std::string(forge->GetSceneObject()->ActiveSelf() ? "F" : "-") + (unlock->GetSceneObject()->ActiveSelf() ? "U" : "-");
+    return std::string(forge->GetSceneObject()->ActiveFlag() ? "F" : "-") + (unlock->GetSceneObject()->ActiveFlag() ? "U" : "-");
   };
   struct Step {
     bool unlockBadge;  // which badge the model sets

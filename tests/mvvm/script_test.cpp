@@ -49,7 +49,7 @@ class ScriptWatchersTest : public WatcherTest {
     WatcherTest::SetUp();
     engine::lua::Registry::Global().Use("mvvm", RegisterMvvmBindings);
     vm_ = std::make_unique<engine::lua::Vm>();
-    panel_ = engine::lua::SceneFile::Parse(kPanel, "panel.json").Instantiate().front();
+    panel_ = engine::lua::SceneFile::Parse(kPanel, "panel.json").CreateObjects().front();
     vm_->Globals().Set("panel", panel_);
     Run("collector = panel:GetComponent(Halvern.MVVM.ViewWatcherCollector) "
         "watchers = {} for i = 0, collector:Collect(false).Count - 1 do local w = collector:Collect(false)[i] watchers[w.Path] = w end");

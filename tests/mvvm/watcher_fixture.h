@@ -28,7 +28,7 @@ class WatcherTest : public ::testing::Test {
     engine::GestureService::Reset();
   }
 
-  // An object built inactive, so that `wire` sets fields before Awake, then activated.
+  // An object built inactive, so that `wire` sets fields before OnCreate, then activated.
   static engine::SceneObject* Build(const std::string& name, const std::function<void(engine::SceneObject&)>& wire,
                                     engine::SceneObject* parent = nullptr) {
     engine::SceneObject* object = engine::SceneObject::Create(name, parent);

@@ -54,7 +54,7 @@ class GuideFingerTest : public MVVM::testing::WatcherTest {
 TEST_F(GuideFingerTest, OnlyTheTargetCanBeTouched) {
   EXPECT_EQ(raycaster_->Hit({0, 0}), overlayImage_);  // no target: the overlay takes every touch
   finger_->SetTarget(RectOf(okButton_));
-  EXPECT_TRUE(finger_->Finger->GetSceneObject()->ActiveSelf());
+  EXPECT_TRUE(finger_->Finger->GetSceneObject()->ActiveFlag());
   struct Case {
     engine::Vector2 point;
     bool reachesTarget;
@@ -83,7 +83,7 @@ TEST_F(GuideFingerTest, CountsClicksAndTogglesTurningOn) {
   soundToggle_->Click();
   soundToggle_->Click();
   EXPECT_EQ(counts.size(), 4u);
-  EXPECT_FALSE(finger_->Finger->GetSceneObject()->ActiveSelf());
+  EXPECT_FALSE(finger_->Finger->GetSceneObject()->ActiveFlag());
   EXPECT_EQ(finger_->Shadow->Parent(), &finger_->GetTransform());
 }
 

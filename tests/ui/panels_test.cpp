@@ -42,7 +42,7 @@ TEST_F(PanelsTest, PositionTogglePanelHidesAwayAndComesBackAfterItsAnimation) {
     return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(group->alpha) + " " +
            (group->blocksRaycasts ? "blocks" : "open") + " " + (raycaster->Enabled() ? "hit" : "nohit");
   };
-  EXPECT_TRUE(panel->ActiveSelf());
+  EXPECT_TRUE(panel->ActiveFlag());
   EXPECT_EQ(state(), "4330 0.000000 open nohit");  // hidden at start: away, transparent, unreachable
 
   view->Toggle(true);
@@ -66,11 +66,11 @@ TEST_F(PanelsTest, ActiveTogglePanelMovesOnTopWhenEntering) {
   int entered = 0;
   view->OnEnter.Add([&] { ++entered; });
   view->Toggle(false);
-  EXPECT_FALSE(panel->ActiveSelf());
+  EXPECT_FALSE(panel->ActiveFlag());
   MVVM::ToggleViewWatcher* watcher = panel->AddComponent<MVVM::ToggleViewWatcher>();
   watcher->OnModelChanged(true);  // no target: the view on its own object
-  EXPECT_TRUE(panel->ActiveSelf());
-  EXPECT_EQ(panel->GetTransform().GetSiblingIndex(), 1u);
+  EXPECT_TRUE(panel->ActiveFlag());
+  EXPECT_EQ(panel->GetTransform().GetChildIndex(), 1u);
   EXPECT_EQ(entered, 1);
 }
 
@@ -109,24 +109,24 @@ TEST_F(PanelsTest, ScrollToCenterCentresTheChildWithinTheEnds) {
 TEST_F(PanelsTest, HideOnceDeactivatesAfterItsTime) {
   engine::SceneObject* tip = Build("Tip", [](engine::SceneObject& o) { o.AddComponent<HideOnce>(); });
   Frames(19, 0.1f);
-  EXPECT_TRUE(tip->ActiveSelf());  // 1.9 s
+  EXPECT_TRUE(tip->ActiveFlag());  // 1.9 s
   Frames(2, 0.1f);
-  EXPECT_FALSE(tip->ActiveSelf());  // 2.1 s
+  EXPECT_FALSE(tip->ActiveFlag());  // 2.1 s
 
   tip->SetActive(true);
   Frames(5, 0.1f);
   tip->GetComponent<HideOnce>()->SetEnabled(false);  // cancels the wait and hides at once
-  EXPECT_FALSE(tip->ActiveSelf());
+  EXPECT_FALSE(tip->ActiveFlag());
   tip->SetActive(true);
   Frames(30, 0.1f);
-  EXPECT_TRUE(tip->ActiveSelf());
+  EXPECT_TRUE(tip->ActiveFlag());
 }
 
 TEST_F(PanelsTest, SelfDestructGivesInstancesBackAndDestroysOthers) {
   auto effect = std::make_shared<engine::ObjectTemplate>("Effect", [](engine::SceneObject& o) {
     o.AddComponent<SelfDestruct>()->TTL = 0.5f;
   });
-  engine::Ref<engine::SceneObject> instance = AssetAddressLoader::Instantiate(*effect, nullptr);
+  engine::Ref<engine::SceneObject> instance = AssetAddressLoader::CreateInstance(*effect, nullptr);
   engine::Ref<engine::SceneObject> plain = Build("Plain", [](engine::SceneObject& o) { o.AddComponent<SelfDestruct>()->TTL = 0.5f; });
   Frames(4, 0.1f);
   EXPECT_TRUE(instance && plain);

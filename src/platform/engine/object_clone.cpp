@@ -31,7 +31,7 @@ void Sweep(Sources& sources) {
 }
 
 const CloneBuilder* Find(const SceneObject& object) {
-  const auto found = State().byId.find(object.InstanceId());
+  const auto found = State().byId.find(object.ObjectId());
   if (found == State().byId.end() || !found->second.object) return nullptr;
   return &found->second.builder;
 }
@@ -52,7 +52,7 @@ SceneObject* CopyStructure(const SceneObject& source, SceneObject* parent) {
 void SetCloneSource(const SceneObject& object, CloneBuilder builder) {
   Sources& sources = State();
   Sweep(sources);
-  sources.byId[object.InstanceId()] = {Ref<SceneObject>(const_cast<SceneObject*>(&object)), std::move(builder)};
+  sources.byId[object.ObjectId()] = {Ref<SceneObject>(const_cast<SceneObject*>(&object)), std::move(builder)};
 }
 
 bool HasCloneSource(const SceneObject& object) { return Find(object) != nullptr; }
@@ -79,7 +79,7 @@ SceneObject* CloneObject(const SceneObject& source, SceneObject* parent) {
   to.SetLocalPosition(from.LocalPosition());
   to.SetLocalRotation(from.LocalRotation());
   to.SetLocalScale(from.LocalScale());
-  copy->SetActive(source.ActiveSelf());
+  copy->SetActive(source.ActiveFlag());
   return copy;
 }
 

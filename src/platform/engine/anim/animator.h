@@ -38,7 +38,7 @@ class Animator final : public Component {
   float CurrentStateLength(int layer = 0) const;
 
  protected:
-  void Awake() override { Rebind(); }
+  void OnCreate() override { Rebind(); }
   void Update() override;
 
  private:

@@ -13,19 +13,19 @@ namespace {
 bool Accepts(const SceneObject& object, Vector2 point) {
   for (Component* component : object.Components()) {
     auto* filter = dynamic_cast<RaycastFilter*>(component);
-    if (filter != nullptr && component->IsActiveAndEnabled() && !filter->IsRaycastLocationValid(point, nullptr)) return false;
+    if (filter != nullptr && component->IsLive() && !filter->IsRaycastLocationValid(point, nullptr)) return false;
   }
   return true;
 }
 
 void Collect(const SceneObject& object, Vector2 point, std::vector<Graphic*>& hits) {
-  if (!object.ActiveInHierarchy()) return;
-  if (const auto* group = object.GetComponent<CanvasGroup>(); group != nullptr && group->IsActiveAndEnabled() && !group->blocksRaycasts) {
+  if (!object.ActiveInTree()) return;
+  if (const auto* group = object.GetComponent<CanvasGroup>(); group != nullptr && group->IsLive() && !group->blocksRaycasts) {
     return;
   }
   for (Graphic* graphic : object.GetComponents<Graphic>()) {
     const auto* rect = object.GetComponent<RectTransform>();
-    if (graphic->IsActiveAndEnabled() && graphic->raycastTarget && rect != nullptr && rect->ContainsScreenPoint(point) &&
+    if (graphic->IsLive() && graphic->raycastTarget && rect != nullptr && rect->ContainsScreenPoint(point) &&
         Accepts(object, point)) {
       hits.push_back(graphic);
     }
@@ -37,7 +37,7 @@ void Collect(const SceneObject& object, Vector2 point, std::vector<Graphic*>& hi
 
 std::vector<Graphic*> GraphicRaycaster::Raycast(Vector2 screenPoint) const {
   std::vector<Graphic*> hits;
-  if (!IsActiveAndEnabled()) return hits;
+  if (!IsLive()) return hits;
   Collect(*GetSceneObject(), screenPoint, hits);
   std::reverse(hits.begin(), hits.end());
   return hits;

@@ -39,7 +39,7 @@ std::shared_ptr<Picture> FindIn(const SpriteAtlas& atlas, const std::string& nam
 template <typename Picture>
 void LoadFromAtlas(const std::string& key, const std::string& name, PictureStore::Done<Picture> done) {
   auto load = AssetStore::Load<SpriteAtlas>(key);
-  load->OnCompleted([key, name, done = std::move(done)](AsyncOperation& operation) {
+  load->OnCompleted([key, name, done = std::move(done)](PendingOperation& operation) {
     auto& atlas = static_cast<AssetLoad<SpriteAtlas>&>(operation);
     if (!atlas.Succeeded()) return done(nullptr, atlas.Error());
     auto picture = FindIn<Picture>(*atlas.Result(), name);
@@ -55,7 +55,7 @@ void LoadByAddress(const std::string& address, PictureStore::Done<Picture> done)
     return LoadFromAtlas<Picture>(address.substr(0, open), address.substr(open + 1, address.size() - open - 2), std::move(done));
   }
   auto load = AssetStore::Load<Picture>(address);
-  load->OnCompleted([done = std::move(done)](AsyncOperation& operation) {
+  load->OnCompleted([done = std::move(done)](PendingOperation& operation) {
     auto& picture = static_cast<AssetLoad<Picture>&>(operation);
     if (!picture.Succeeded()) return done(nullptr, picture.Error());
     Deliver(picture.Result(), done);

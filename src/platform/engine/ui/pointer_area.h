@@ -24,7 +24,7 @@ class PointerArea final : public Component {
 
  private:
   void Send(const core::Event<float>& event, float time) const {
-    if (IsActiveAndEnabled()) event.Raise(time);
+    if (IsLive()) event.Raise(time);
   }
 };
 

@@ -18,13 +18,13 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
   const Vector2 lo = LocalMin();
   const Vector2 hi = lo + size;
   const Transform& t = GetTransform();
-  return {t.TransformPoint({lo.x, lo.y, 0}), t.TransformPoint({lo.x, hi.y, 0}), t.TransformPoint({hi.x, hi.y, 0}),
-          t.TransformPoint({hi.x, lo.y, 0})};
+  return {t.LocalToWorldPoint({lo.x, lo.y, 0}), t.LocalToWorldPoint({lo.x, hi.y, 0}), t.LocalToWorldPoint({hi.x, hi.y, 0}),
+          t.LocalToWorldPoint({hi.x, lo.y, 0})};
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 point) const {
   const Transform& t = GetTransform();
-  const Vector3 local = t.InverseTransformPoint({point.x, point.y, t.Position().z});
+  const Vector3 local = t.WorldToLocalPoint({point.x, point.y, t.Position().z});
   const Vector2 lo = LocalMin();
   const Vector2 hi = lo + size;
   return local.x >= lo.x && local.x <= hi.x && local.y >= lo.y && local.y <= hi.y;
@@ -33,8 +33,8 @@ bool RectTransform::ContainsScreenPoint(Vector2 point) const {
 Bounds RectTransform::BoundsIn(const Component& space) const {
   const auto corners = GetWorldCorners();
   const Transform& target = space.GetTransform();
-  Bounds bounds(target.InverseTransformPoint(corners[0]), {});
-  for (std::size_t i = 1; i < corners.size(); ++i) bounds.Encapsulate(target.InverseTransformPoint(corners[i]));
+  Bounds bounds(target.WorldToLocalPoint(corners[0]), {});
+  for (std::size_t i = 1; i < corners.size(); ++i) bounds.Encapsulate(target.WorldToLocalPoint(corners[i]));
   return bounds;
 }
 

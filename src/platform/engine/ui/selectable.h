@@ -18,7 +18,7 @@ class Selectable : public Component {
  public:
   bool interactable = true;
   // Whether user input reaches the control now.
-  bool AcceptsInput() const { return interactable && IsActiveAndEnabled(); }
+  bool AcceptsInput() const { return interactable && IsLive(); }
 };
 
 class Button final : public Selectable {
