@@ -13,6 +13,7 @@
 #include "mvvm/number_dance_watcher.h"
 #include "mvvm/object_watchers.h"
 #include "mvvm/picture_watchers.h"
+#include "mvvm/view_loader.h"
 #include "mvvm/view_watcher_collector.h"
 #include "platform/lua/binding.h"
 #include "ui/bindings.h"
@@ -61,6 +62,9 @@ void RegisterFramework(Registry& registry) {
       .Field("WatcherBindList", &ViewWatcherCollector::WatcherBindList)
       .Method("Collect", &ViewWatcherCollector::Collect);
   engine::TypeRegistry::Register<ViewWatcherCollector>();
+  registry.Class<ViewLoader>("Halvern.MVVM.ViewLoader").Static("Load", [](const std::string& path, engine::SceneObject* parent) {
+    return ViewLoader::Load(path, parent);
+  });
 }
 
 void RegisterModelWatchers(Registry& registry) {
