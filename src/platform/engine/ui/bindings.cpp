@@ -19,6 +19,7 @@
 #include "platform/engine/ui/selectable.h"
 #include "platform/engine/ui/swipe_gesture.h"
 #include "platform/lua/binding.h"
+#include "platform/lua/bindings.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ namespace {
 using lua::Registry;
 using lua::Select;
 
-void RegisterValues(Registry& registry) {
+void RegisterColor(Registry& registry) {
   registry.Value<Color>("Engine.Color")
       .Constructor<>()
       .Constructor<float, float, float>()
@@ -39,6 +40,11 @@ void RegisterValues(Registry& registry) {
       .StaticProperty("white", &Color::White)
       .StaticProperty("black", &Color::Black)
       .StaticProperty("clear", &Color::Clear);
+}
+
+void RegisterValues(Registry& registry) {
+  // The colour is one of the engine's core types once those expose it; until then it is ours.
+  if (registry.FindByName("Engine.Color") == nullptr) RegisterColor(registry);
   registry.Value<Bounds>("Engine.Bounds")
       .Constructor<>()
       .Constructor<Vector3, Vector3>()
@@ -220,6 +226,7 @@ void RegisterInput(Registry& registry) {
 }  // namespace
 
 void RegisterEngineUiBindings(Registry& registry) {
+  lua::UseCoreBindings();  // the core types first: they may already expose some of ours
   RegisterPictureLoaders();
   RegisterValues(registry);
   RegisterPictures(registry);
