@@ -145,16 +145,17 @@ engine::Routine LaunchBoot::Boot() {
       return !broken.empty() || !record_->view || record_->view->done || !record_->view->error.empty() ||
              Clock::now() >= limit;
     });
-    if (!broken.empty() || !record_->view) {
-      Fail("demo view", broken.empty() ? "the main script keeps no view state" : "the view state cannot be read: " + broken);
+    if (!broken.empty()) {
+      Fail("demo view", "the view state cannot be read: " + broken);
       co_return;
     }
-    if (!record_->view->done) {
+    // A main script without a view state shows no view; one with a view must settle.
+    if (record_->view && !record_->view->done) {
       Fail("demo view", record_->view->error.empty() ? "not settled within " + std::to_string(kViewLimit.count()) + " s"
                                                      : record_->view->error);
       co_return;
     }
-    Log::Info("Demo view:", record_->view->shows);
+    if (record_->view) Log::Info("Demo view:", record_->view->shows);
   }
 
   if (!Step("demo battle", [&] { battle_ = std::make_unique<DemoBattle>(); })) co_return;
