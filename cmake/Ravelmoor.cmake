@@ -2,7 +2,8 @@
 find_package(PkgConfig REQUIRED)
 
 # Flags for our own code only; third-party headers come in as system includes.
-set(RM_WARNINGS -Wall -Wextra -Werror)
+set(RM_WARNINGS -Wall -Wextra -Wshadow -Wsign-conversion -Wnon-virtual-dtor -Woverloaded-virtual
+    -Wimplicit-fallthrough -Wnull-dereference -Werror)
 set(RM_FP_FLAGS -ffp-contract=off -fno-fast-math)
 
 if(RAVELMOOR_SANITIZE)
@@ -62,6 +63,10 @@ function(rm_test)
   target_compile_definitions(${A_NAME} PRIVATE
     RM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" RM_BINARY_DIR="${PROJECT_BINARY_DIR}")
   rm_apply_flags(${A_NAME})
+  # Optimised test code trips GCC's null-dereference analysis inside the standard library's
+  # inlined containers and streams (vector relocation, stream buffers), which it cannot prove
+  # non-null; the analysis stays on for everything else.
+  target_compile_options(${A_NAME} PRIVATE -Wno-null-dereference)
   add_test(NAME ${A_NAME} COMMAND ${A_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${A_NAME} PROPERTIES TIMEOUT 600)
   if(A_LABELS)
