@@ -1,0 +1,93 @@
+// Web requests: GET and form POST over HTTP(S), carried out by one worker thread that drives a
+// libcurl multi handle, so any number of requests run side by side without a thread each.
+// A request is an AsyncOperation: routines `co_await` it, other code uses OnCompleted. Its result
+// is delivered on the main thread, during the input phase of a frame.
+//
+//   auto request = engine::WebRequest::Get(url, 5.0f);
+//   co_await request;
+//   if (request->Outcome() == engine::WebOutcome::Ok) Use(request->Body());
+//
+// Security: TLS peer and host-name verification are always on. The trusted certificate
+// authorities come from the "ca_file" build setting (a PEM file); when it is empty the system's
+// store is used. Redirects are followed (at most kMaxRedirects) only to https addresses.
+//
+// Outcomes: Ok for a 2xx-3xx answer (the body is whatever the server sent); HttpError for a
+// status of 400 or more (the body is kept, the error text names the status); NetworkError for
+// everything else (refused, name not found, time-out, certificate refused, a body larger than
+// the request's limit, aborted), with libcurl's explanation as the error text.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/bytes.h"
+#include "platform/engine/async_operation.h"
+
+namespace engine {
+
+namespace detail {
+struct WebTransfer;
+}  // namespace detail
+
+enum class WebOutcome : std::uint8_t { Pending, Ok, NetworkError, HttpError };
+
+// Form fields in order, sent as application/x-www-form-urlencoded.
+using WebForm = std::vector<std::pair<std::string, std::string>>;
+
+class WebRequest final : public AsyncOperation {
+ public:
+  static constexpr long kMaxRedirects = 5;
+  // A body larger than this ends the request with a network error.
+  static constexpr std::uint64_t kDefaultMaxBytes = 512ull << 20;
+
+  // timeoutSeconds <= 0 means no time limit. The request starts at once.
+  static std::shared_ptr<WebRequest> Get(std::string url, float timeoutSeconds = 0,
+                                         std::uint64_t maxBytes = kDefaultMaxBytes);
+  static std::shared_ptr<WebRequest> PostForm(std::string url, const WebForm& form, float timeoutSeconds = 0,
+                                              std::uint64_t maxBytes = kDefaultMaxBytes);
+
+  ~WebRequest() override;
+
+  const std::string& Url() const { return url_; }
+  WebOutcome Outcome() const { return outcome_; }
+  // The HTTP status of the answer, 0 when none arrived.
+  long Status() const { return status_; }
+  const core::Bytes& Body() const { return body_; }
+  std::string Text() const { return core::ToString(body_); }
+  // Body bytes received so far; safe to read while the request runs.
+  std::uint64_t BytesReceived() const;
+
+  // Ends the request now with a network error "aborted"; nothing more is delivered.
+  void Abort();
+
+  // Hands the results that arrived to their requests. The engine calls it once per frame; call
+  // it directly only outside frames (tools without a frame loop). Main thread only.
+  static void DeliverFinished();
+  // Number of requests started and not yet delivered.
+  static std::size_t InFlight();
+  // Stops the worker thread, abandoning requests still running (they fail with "shut down").
+  // A later request starts it again.
+  static void Shutdown();
+
+ private:
+  struct Key {};
+
+ public:
+  WebRequest(Key, std::string url);
+
+ private:
+  static std::shared_ptr<WebRequest> Start(std::string url, std::string postFields, bool post, float timeoutSeconds,
+                                           std::uint64_t maxBytes);
+  void Finish(detail::WebTransfer& transfer);
+
+  std::string url_;
+  WebOutcome outcome_ = WebOutcome::Pending;
+  long status_ = 0;
+  core::Bytes body_;
+  std::shared_ptr<detail::WebTransfer> transfer_;
+};
+
+}  // namespace engine
