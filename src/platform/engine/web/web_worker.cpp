@@ -47,6 +47,8 @@ CURL* MakeEasy(Running& running) {
     curl_easy_setopt(easy, CURLOPT_CAINFO, t.caFile.c_str());
     curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);  // only the configured authorities
   }
+  // The authorities are read for every new connection, so a changed file takes effect at once.
+  curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   if (t.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t.timeoutMs);
   if (t.post) {
