@@ -56,6 +56,7 @@ bool PackageExtractor::ReadsThroughWeb() {
 }
 
 engine::Routine PackageExtractor::ExtractPackage() {
+  lastRun_ = PackageExtractStats{};
   const fs::path persistent = engine::Paths::PersistentDataPath();
   const fs::path lockFile = persistent / PackageConfig::PackageLock;
   const fs::path manifestFile = persistent / PackageConfig::PackageManifest;
@@ -81,6 +82,7 @@ engine::Routine PackageExtractor::ExtractPackage() {
   if (ec) FailStep("cannot delete " + (persistent / PackageConfig::PackagePath).string() + ": " + ec.message());
   fs::remove(persistent / PackageInstall::kStagedManifest, ec);
 
+  lastRun_.extracted = true;
   PackageNotify::ChangeTips(PackageTexts::Get("ExtractPackage"), false);
   PackageNotify::AddProgress(20);
   const std::int32_t base = PackageNotify::Progress();
@@ -105,6 +107,7 @@ engine::Routine PackageExtractor::ExtractPackage() {
   for (const std::string& name : names) {
     co_await ExtractFile(name, true, copied);
     allCopied = allCopied && copied;
+    lastRun_.packagesCopied += copied ? 1 : 0;
     ++k;
     PackageNotify::SetProgress(static_cast<std::int32_t>(base + 80 * k / n));
   }

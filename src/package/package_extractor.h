@@ -15,11 +15,17 @@
 // any other failure shows an error tip and ends the routine with the error (the lock stays).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/engine/routine.h"
 
 namespace Halvern {
+
+struct PackageExtractStats {
+  bool extracted = false;  // a full extraction ran
+  std::size_t packagesCopied = 0;
+};
 
 class PackageExtractor {
  public:
@@ -29,6 +35,9 @@ class PackageExtractor {
   static inline bool BundleThroughWebRequests = false;
 
   static engine::Routine ExtractPackage();
+
+  // What the last ExtractPackage did.
+  static const PackageExtractStats& LastRun() { return lastRun_; }
   // Copies one file from the bundle to the persistent folder: below "Packages" on both sides
   // with packageFile set, else at the root of both.
   static engine::Routine ExtractFile(std::string filePath, bool packageFile);
@@ -37,6 +46,8 @@ class PackageExtractor {
   static engine::Routine ExtractFile(std::string filePath, bool packageFile, bool& copied);
   static engine::Routine CopyFile(std::string srcFile, std::string dstFile, bool& copied);
   static bool ReadsThroughWeb();
+
+  static inline PackageExtractStats lastRun_;
 };
 
 }  // namespace Halvern

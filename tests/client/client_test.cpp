@@ -88,7 +88,7 @@ TEST(ClientRunTest, BootsOnTheDemoBundleTalksToTheServerRestartsOnceHalfwayAndQu
   engine::ConsoleCapture console;
   clienttest::TempDir persistent;
   const client::ClientSummary s = client::RunClient(
-      Parse({"--fast", "--frames", "120", "--bundle", kDemoBundle, "--persistent", persistent.Path().string(),
+      Parse({"--fast", "--offline", "--frames", "120", "--bundle", kDemoBundle, "--persistent", persistent.Path().string(),
              "--server", "127.0.0.1:" + std::to_string(server.Port())}));
   const devserver::ServerReport report = server.Stop();
 

@@ -23,8 +23,9 @@ struct Outcome {
   std::string output;  // stdout and stderr
 };
 
+// Offline: these runs have no content server.
 Outcome RunRavelmoor(const std::string& args) {
-  const std::string command = std::string(RM_BINARY_DIR) + "/bin/ravelmoor " + args + " 2>&1";
+  const std::string command = std::string(RM_BINARY_DIR) + "/bin/ravelmoor --offline " + args + " 2>&1";
   Outcome outcome;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return outcome;

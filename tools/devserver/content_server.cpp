@@ -31,6 +31,7 @@ constexpr const char* kVersionPath = "/check_version.php";
 const char* Reason(int status) {
   switch (status) {
     case 200: return "OK";
+    case 302: return "Found";
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
@@ -93,7 +94,7 @@ struct ContentServer::Impl {
         return;
       }
       if (parse.state == HttpParse::State::Bad) {
-        Respond(400, "", parse.error + "\n", false, {});
+        Respond(400, "", parse.error + "\n", false, {}, {});
         return;
       }
       auto self = shared_from_this();
@@ -125,7 +126,7 @@ struct ContentServer::Impl {
         }
       } else if (request.method != "GET") {
         status = 405;
-      } else if (const auto file = FileFor(server.options.folder, *path)) {
+      } else if (const auto file = FileFor(server.Folder(), *path)) {
         try {
           body = core::ReadFileText(*file);
         } catch (const core::IoError&) {
@@ -140,17 +141,23 @@ struct ContentServer::Impl {
           body = std::string(Reason(status)) + "\n";
         }
       }
+      std::string location;
+      if (const std::string* to = path ? ForPath(server.options.redirects, *path) : nullptr) {
+        status = 302;
+        location = *to;
+        body.clear();
+      }
       if (status != 200 && body.empty()) body = std::string(Reason(status)) + "\n";
       seen.status = status;
       {
         std::lock_guard lock(server.mutex);
         server.requests.push_back(seen);
+        if (status == 200 && seen.path.ends_with("/Packages.manifest")) ++server.manifestsAnswered;
       }
       const double* delay = path ? ForPath(server.options.delays, *path) : nullptr;
       const bool keepAlive = request.keepAlive;
-      auto answer = [self = shared_from_this(), status, body = std::move(body), type, keepAlive, p = path.value_or("")] {
-        self->Respond(status, type, body, keepAlive, p);
-      };
+      auto answer = [self = shared_from_this(), status, body = std::move(body), type, keepAlive, p = path.value_or(""),
+                     location] { self->Respond(status, type, body, keepAlive, p, location); };
       if (delay == nullptr) {
         answer();
         return;
@@ -161,12 +168,14 @@ struct ContentServer::Impl {
       });
     }
 
-    void Respond(int status, const std::string& type, std::string body, bool keepAlive, const std::string& path) {
+    void Respond(int status, const std::string& type, std::string body, bool keepAlive, const std::string& path,
+                 const std::string& location) {
       const std::uint64_t* cut = ForPath(server.options.truncations, path);
       const bool altered = std::any_of(server.options.alterations.begin(), server.options.alterations.end(),
                                        [&](const std::string& prefix) { return !path.empty() && path.starts_with(prefix); });
       head = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\nContent-Length: " +
              std::to_string(body.size()) + "\r\n" + (type.empty() ? "" : "Content-Type: " + type + "\r\n") +
+             (location.empty() ? "" : "Location: " + location + "\r\n") +
              (keepAlive && cut == nullptr ? "" : "Connection: close\r\n") + "\r\n";
       if (altered && !body.empty()) body[body.size() / 2] = static_cast<char>(body[body.size() / 2] ^ 0x5A);
       payload = std::move(body);
@@ -200,6 +209,12 @@ struct ContentServer::Impl {
     std::string head;
     std::string payload;
   };
+
+  std::filesystem::path Folder() {
+    std::lock_guard lock(mutex);
+    return Publishing() ? options.nextFolder : options.folder;
+  }
+  bool Publishing() const { return !options.nextFolder.empty() && manifestsAnswered >= options.publishAfter; }
 
   void Accept() {
     acceptor.async_accept([this](const std::error_code& ec, tcp::socket socket) {
@@ -238,6 +253,7 @@ struct ContentServer::Impl {
   std::vector<ContentRequest> requests;
   std::uint64_t bytesSent = 0;
   std::uint32_t accepted = 0;
+  std::uint32_t manifestsAnswered = 0;
 };
 
 ContentServer::ContentServer(ContentOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -306,6 +322,11 @@ int ContentServer::RequestCount(std::string_view path) const {
 std::uint64_t ContentServer::BytesSent() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->bytesSent;
+}
+
+bool ContentServer::Published() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->Publishing();
 }
 
 std::uint32_t ContentServer::ConnectionsAccepted() const {

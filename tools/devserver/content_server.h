@@ -25,6 +25,10 @@ struct ContentOptions {
   // Where ca.pem and server.pem are written.
   std::filesystem::path certDir;
   std::uint16_t port = 0;
+  // Once publishAfter answers for a "Packages.manifest" have gone out, files are served from
+  // nextFolder instead: a new content version appears between two checks.
+  std::filesystem::path nextFolder;
+  std::uint32_t publishAfter = 1;
   // Body of every version-check answer.
   std::string versionReply = "{}";
 
@@ -33,6 +37,7 @@ struct ContentOptions {
   std::vector<std::pair<std::string, double>> delays;        // answer after this many seconds
   std::vector<std::pair<std::string, std::uint64_t>> truncations;  // send this many body bytes, then close
   std::vector<std::string> alterations;                      // flip one byte in the middle of the body
+  std::vector<std::pair<std::string, std::string>> redirects;  // answer 302 to this address
   // The first refuse connections are closed as soon as they are accepted.
   std::uint32_t refuse = 0;
 };
@@ -67,6 +72,8 @@ class ContentServer {
   int RequestCount(std::string_view path) const;
   std::uint64_t BytesSent() const;
   std::uint32_t ConnectionsAccepted() const;
+  // Whether nextFolder is being served.
+  bool Published() const;
 
  private:
   struct Impl;

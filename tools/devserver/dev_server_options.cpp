@@ -38,6 +38,8 @@ content service (HTTPS on 127.0.0.1; prints "content on https://127.0.0.1:N"):
                       (default: DIR.tls beside the content folder)
   --content-port N    its port (default 0: the system chooses)
   --version-reply J   JSON text of every version-check answer (default {})
+  --publish DIR2      serve DIR2 instead of DIR once a "Packages.manifest" has been answered...
+  --publish-after N   ...N times (default 1): a new content version appears between two checks
 content faults, each for the paths starting with PREFIX ("/" for all), repeatable:
   --status PREFIX=CODE      answer CODE instead
   --delay PREFIX=SECONDS    answer after SECONDS
@@ -128,6 +130,10 @@ DevServerOptions ParseDevServerArguments(const std::vector<std::string>& args) {
       Content(options).certDir = value();
     } else if (option == "--content-port") {
       Content(options).port = ParseNumber<std::uint16_t>(option, value());
+    } else if (option == "--publish") {
+      Content(options).nextFolder = value();
+    } else if (option == "--publish-after") {
+      Content(options).publishAfter = ParseNumber<std::uint32_t>(option, value());
     } else if (option == "--version-reply") {
       Content(options).versionReply = value();
     } else if (option == "--status") {
@@ -187,6 +193,9 @@ std::vector<std::string> ToArguments(const DevServerOptions& options) {
     for (const auto& [prefix, bytes] : c->truncations) args.insert(args.end(), {"--truncate", prefix + "=" + std::to_string(bytes)});
     for (const auto& prefix : c->alterations) args.insert(args.end(), {"--alter", prefix});
     if (c->refuse > 0) args.insert(args.end(), {"--content-refuse", std::to_string(c->refuse)});
+    if (!c->nextFolder.empty()) {
+      args.insert(args.end(), {"--publish", c->nextFolder.string(), "--publish-after", std::to_string(c->publishAfter)});
+    }
   }
   return args;
 }

@@ -67,6 +67,7 @@ std::shared_ptr<WebRequest> WebRequest::Start(std::string url, std::string postF
                             : 0;
   transfer->maxBytes = maxBytes;
   transfer->caFile = core::Settings::Global().GetOr("ca_file", "");
+  transfer->connectTo = core::Settings::Global().GetOr("web_connect_to", "");
   transfer->request = request;
   request->transfer_ = transfer;
   EnsureDelivery();

@@ -10,6 +10,9 @@
 // Security: TLS peer and host-name verification are always on. The trusted certificate
 // authorities come from the "ca_file" build setting (a PEM file); when it is empty the system's
 // store is used. Redirects are followed (at most kMaxRedirects) only to https addresses.
+// The "web_connect_to" setting ("HOST:PORT:HOST2:PORT2", comma-separated) connects to another
+// place than the address names, while the certificate is still checked against the address's
+// host (a local server standing in for a fixed address).
 //
 // Outcomes: Ok for a 2xx-3xx answer (the body is whatever the server sent); HttpError for a
 // status of 400 or more (the body is kept, the error text names the status); NetworkError for

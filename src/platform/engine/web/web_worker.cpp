@@ -14,7 +14,22 @@ namespace {
 struct Running {
   std::shared_ptr<WebTransfer> transfer;
   char errorText[CURL_ERROR_SIZE] = {};
+  curl_slist* connectTo = nullptr;
+  ~Running() { curl_slist_free_all(connectTo); }
 };
+
+// "HOST:PORT:HOST2:PORT2,..." as libcurl's list.
+curl_slist* ConnectToList(const std::string& setting) {
+  curl_slist* list = nullptr;
+  std::size_t start = 0;
+  while (start < setting.size()) {
+    const std::size_t end = std::min(setting.find(',', start), setting.size());
+    const std::string entry = setting.substr(start, end - start);
+    if (!entry.empty()) list = curl_slist_append(list, entry.c_str());
+    start = end + 1;
+  }
+  return list;
+}
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto& transfer = *static_cast<WebTransfer*>(user);
@@ -49,6 +64,10 @@ CURL* MakeEasy(Running& running) {
   }
   // The authorities are read for every new connection, so a changed file takes effect at once.
   curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+  if (!t.connectTo.empty()) {
+    running.connectTo = ConnectToList(t.connectTo);
+    curl_easy_setopt(easy, CURLOPT_CONNECT_TO, running.connectTo);
+  }
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   if (t.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t.timeoutMs);
   if (t.post) {

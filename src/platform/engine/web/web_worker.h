@@ -29,6 +29,7 @@ struct WebTransfer {
   long timeoutMs = 0;
   std::uint64_t maxBytes = 0;
   std::string caFile;
+  std::string connectTo;
   std::weak_ptr<WebRequest> request;  // locked on the main thread only
 
   // Written by the worker while the transfer runs; read by the main thread after it finished.
