@@ -102,7 +102,9 @@ class UpdateCrashTest : public ContentTest {
     for (const auto& [digit, text] : expected) {
       const auto read = Halvern::PackageLoader::ReadAllText(PathInPackage(digit));
       EXPECT_TRUE(read.has_value()) << "package " << digit << " of " << manifest->Version << " does not verify";
-      if (read) EXPECT_EQ(*read, text) << "package " << digit;
+      if (read) {
+        EXPECT_EQ(*read, text) << "package " << digit;
+      }
     }
     EXPECT_EQ(log_->Count("package verify failed"), 0);
     return found;
@@ -136,7 +138,8 @@ TEST_F(UpdateCrashTest, KilledUpdatesLeaveVerifiedContent) {
   int published = 1;
   const auto deadline = Clock::now() + std::chrono::seconds(120);
   for (int round = 0; round < kRounds && Clock::now() < deadline; ++round) {
-    BuildContent(site_ / "update", VersionContents(++published), VersionName(published), url);
+    ++published;
+    BuildContent(site_ / "update", VersionContents(published), VersionName(published), url);
     const auto killAfter = std::chrono::milliseconds(std::uniform_int_distribution<long>(0, span.count())(random));
     const pid_t child = StartChild();
     std::this_thread::sleep_for(killAfter);

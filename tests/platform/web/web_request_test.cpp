@@ -87,8 +87,8 @@ TEST_F(WebRequestTest, FailuresCarryTheirKindAndText) {
   options.statuses.emplace_back("/gone", 503);
   options.delays.emplace_back("/slow", 3.0);
   options.truncations.emplace_back("/big.bin", 1000);
-  options.redirects.emplace_back("/to-http", "http://127.0.0.1:9/x");
-  options.redirects.emplace_back("/to-https", "/hello.txt");
+  options.redirects.emplace_back("/plain-redirect", "http://127.0.0.1:9/x");
+  options.redirects.emplace_back("/safe-redirect", "/hello.txt");
   Start(options);
   struct Case {
     std::string path;
@@ -101,8 +101,8 @@ TEST_F(WebRequestTest, FailuresCarryTheirKindAndText) {
       {"/gone", WebOutcome::HttpError, 503, "HTTP status 503"},
       {"/slow", WebOutcome::NetworkError, 0, "timed out"},
       {"/big.bin", WebOutcome::NetworkError, 200, ""},
-      {"/to-http", WebOutcome::NetworkError, 302, ""},
-      {"/to-https", WebOutcome::Ok, 200, ""},
+      {"/plain-redirect", WebOutcome::NetworkError, 302, ""},
+      {"/safe-redirect", WebOutcome::Ok, 200, ""},
   };
   std::vector<std::shared_ptr<WebRequest>> requests;
   for (const auto& c : cases) requests.push_back(WebRequest::Get(Url(c.path), 1.0f));
