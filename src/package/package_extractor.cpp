@@ -57,7 +57,7 @@ bool PackageExtractor::ReadsThroughWeb() {
 
 engine::Routine PackageExtractor::ExtractPackage() {
   lastRun_ = PackageExtractStats{};
-  const fs::path persistent = engine::Paths::PersistentDataPath();
+  const fs::path persistent = engine::Paths::PersistentFolder();
   const fs::path lockFile = persistent / PackageConfig::PackageLock;
   const fs::path manifestFile = persistent / PackageConfig::PackageManifest;
   std::error_code ec;
@@ -126,8 +126,8 @@ engine::Routine PackageExtractor::ExtractFile(std::string filePath, bool package
 engine::Routine PackageExtractor::ExtractFile(std::string filePath, bool packageFile, bool& copied) {
   const std::string folder = packageFile ? PackageConfig::PackagePath : std::string();
   const std::string relative = core::PathJoin(folder, filePath);
-  co_await CopyFile(core::PathJoin(engine::Paths::BundlePath(), relative),
-                    core::PathJoin(engine::Paths::PersistentDataPath(), relative), copied);
+  co_await CopyFile(core::PathJoin(engine::Paths::BuiltInFolder(), relative),
+                    core::PathJoin(engine::Paths::PersistentFolder(), relative), copied);
 }
 
 engine::Routine PackageExtractor::CopyFile(std::string srcFile, std::string dstFile, bool& copied) {

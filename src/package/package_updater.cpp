@@ -110,7 +110,7 @@ engine::Routine PackageUpdater::UpdatePackage(std::shared_ptr<PackageManifest> l
   run->updateCount = static_cast<std::int32_t>(changed.size());
   lastRun_.updateCount = run->updateCount;
 
-  const std::string persistent = engine::Paths::PersistentDataPath();
+  const std::string persistent = engine::Paths::PersistentFolder();
   const std::string packagesUrl = core::PathJoin(remote->UpdateURL, PackageConfig::PackagePath);
   std::vector<engine::RoutineHandle> downloads;
   RoutineRunner* runner = RoutineRunner::Instance();

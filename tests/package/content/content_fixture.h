@@ -135,8 +135,8 @@ class LogRecorder : public Halvern::Logger {
 class ContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Paths::SetBundlePath(bundle_.Str());
-    engine::Paths::SetPersistentDataPath(persistent_.Str());
+    engine::Paths::SetBuiltInFolder(bundle_.Str());
+    engine::Paths::SetPersistentFolder(persistent_.Str());
     Halvern::PackageConfig::EnablePackageMode = true;
     Halvern::PackageConfig::DownloadRetriesMax = 5;
     Halvern::PackageLoader::PackageManifest = nullptr;

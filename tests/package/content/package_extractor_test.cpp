@@ -39,8 +39,8 @@ TEST_F(ExtractorTest, FirstExtractionSpreadsEightyOverThePackagesAndRemovesTheLo
   };
   for (const auto& [packages, expected] : cases) {
     TempDir bundle, persistent;
-    engine::Paths::SetBundlePath(bundle.Str());
-    engine::Paths::SetPersistentDataPath(persistent.Str());
+    engine::Paths::SetBuiltInFolder(bundle.Str());
+    engine::Paths::SetPersistentFolder(persistent.Str());
     PackageLoader::SetPackageRoot((persistent.Path() / "Packages").string());
     BuildContent(bundle.Path(), MakeContents(packages, "x"), "1.0.0", "https://127.0.0.1:1/update");
     Halvern::PackageNotify::SetProgress(0);

@@ -47,8 +47,8 @@ std::string VersionName(int version) { return "1." + std::to_string(version) + "
 TEST(UpdateCrashChild, Run) {
   if (Env("RM_CRASH_PERSISTENT") == nullptr) GTEST_SKIP() << "runs only as the crash test's child";
   packagetest::SaltScope salt(packagetest::kTestSalt);
-  engine::Paths::SetBundlePath(Env("RM_CRASH_BUNDLE"));
-  engine::Paths::SetPersistentDataPath(Env("RM_CRASH_PERSISTENT"));
+  engine::Paths::SetBuiltInFolder(Env("RM_CRASH_BUNDLE"));
+  engine::Paths::SetPersistentFolder(Env("RM_CRASH_PERSISTENT"));
   core::Settings::Global().Set("ca_file", Env("RM_CRASH_CA"));
   Halvern::PackageLoader::SetPackageRoot((fs::path(Env("RM_CRASH_PERSISTENT")) / "Packages").string());
   ASSERT_TRUE(RunRoutine(Halvern::PackageExtractor::ExtractPackage()));
