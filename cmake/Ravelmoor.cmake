@@ -19,11 +19,14 @@ function(rm_apply_flags target)
   target_compile_options(${target} PRIVATE ${RM_WARNINGS} ${RM_FP_FLAGS})
 endfunction()
 
-# rm_library(NAME <target> [SOURCES ...] [DEPS ...])
-# Without SOURCES every .cpp of the current folder (not sub-folders) is compiled.
+# rm_library(NAME <target> [RECURSE] [SOURCES ...] [DEPS ...])
+# Without SOURCES every .cpp of the current folder is compiled; with RECURSE those of its
+# sub-folders too, so a sub-folder that belongs to the same library needs no CMake of its own.
 function(rm_library)
-  cmake_parse_arguments(A "" "NAME" "SOURCES;DEPS" ${ARGN})
-  if(NOT A_SOURCES)
+  cmake_parse_arguments(A "RECURSE" "NAME" "SOURCES;DEPS" ${ARGN})
+  if(NOT A_SOURCES AND A_RECURSE)
+    file(GLOB_RECURSE A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  elseif(NOT A_SOURCES)
     file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
   if(A_SOURCES)

@@ -1,4 +1,4 @@
-#include "platform/lua/sproto_module.h"
+#include "platform/lua/modules/sproto_module.h"
 
 #include <memory>
 #include <new>
@@ -7,11 +7,11 @@
 
 #include "core/errors.h"
 #include "platform/lua/guard.h"
-#include "platform/lua/sproto_compiler.h"
-#include "platform/lua/sproto_pack.h"
-#include "platform/lua/sproto_reader.h"
-#include "platform/lua/sproto_schema.h"
-#include "platform/lua/sproto_writer.h"
+#include "platform/lua/modules/sproto_compiler.h"
+#include "platform/lua/modules/sproto_pack.h"
+#include "platform/lua/modules/sproto_reader.h"
+#include "platform/lua/modules/sproto_schema.h"
+#include "platform/lua/modules/sproto_writer.h"
 
 namespace engine::lua {
 

@@ -1,11 +1,11 @@
-#include "platform/lua/sproto_schema.h"
+#include "platform/lua/modules/sproto_schema.h"
 
 #include <algorithm>
 #include <set>
 
 #include "core/errors.h"
-#include "platform/lua/sproto_reader.h"
-#include "platform/lua/sproto_writer.h"
+#include "platform/lua/modules/sproto_reader.h"
+#include "platform/lua/modules/sproto_writer.h"
 
 namespace engine::lua {
 

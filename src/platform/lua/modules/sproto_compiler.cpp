@@ -1,4 +1,4 @@
-#include "platform/lua/sproto_compiler.h"
+#include "platform/lua/modules/sproto_compiler.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "platform/lua/sproto_writer.h"
+#include "platform/lua/modules/sproto_writer.h"
 
 namespace engine::lua {
 

@@ -1,4 +1,4 @@
-#include "platform/lua/sproto_pack.h"
+#include "platform/lua/modules/sproto_pack.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/digest.h"
-#include "platform/lua/builtin_modules.h"
+#include "platform/lua/modules/builtin_modules.h"
 
 namespace engine::lua {
 

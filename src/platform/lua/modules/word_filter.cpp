@@ -1,4 +1,4 @@
-#include "platform/lua/word_filter.h"
+#include "platform/lua/modules/word_filter.h"
 
 #include <algorithm>
 #include <deque>

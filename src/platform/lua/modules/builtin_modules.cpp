@@ -1,8 +1,8 @@
-#include "platform/lua/builtin_modules.h"
+#include "platform/lua/modules/builtin_modules.h"
 
-#include "platform/lua/sproto_module.h"
-#include "platform/lua/word_filter.h"
-#include "platform/lua/xxtea.h"
+#include "platform/lua/modules/sproto_module.h"
+#include "platform/lua/modules/word_filter.h"
+#include "platform/lua/modules/xxtea.h"
 
 // LPeg and lua-cjson are C libraries calling the C API, which the C++ build of Lua exports
 // with C linkage; their own entry points have C linkage too.

@@ -1,4 +1,4 @@
-#include "platform/lua/xxtea.h"
+#include "platform/lua/modules/xxtea.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "platform/lua/sproto_reader.h"
+#include "platform/lua/modules/sproto_reader.h"
 
 #include <string>
 

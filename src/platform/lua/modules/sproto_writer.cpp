@@ -1,4 +1,4 @@
-#include "platform/lua/sproto_writer.h"
+#include "platform/lua/modules/sproto_writer.h"
 
 #include <limits>
 #include <stdexcept>
