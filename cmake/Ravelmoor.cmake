@@ -119,10 +119,14 @@ function(rm_executable)
   rm_apply_flags(${A_NAME})
 endfunction()
 
-# rm_test(NAME <target> [SOURCES ...] [DEPS ...] [LABELS ...])
+# rm_test(NAME <target> [PER_TEST] [SOURCES ...] [DEPS ...] [LABELS ...])
 # One GoogleTest binary; label "threads" marks suites that also run under ThreadSanitizer.
+# PER_TEST registers every test case as a ctest entry of its own, run in a fresh process, for
+# suites whose cases leave process-wide state behind; the entries of one binary still run one
+# at a time (a resource lock), as they did in one process.
+include(GoogleTest)
 function(rm_test)
-  cmake_parse_arguments(A "" "NAME" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "PER_TEST" "NAME" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT A_SOURCES)
     file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -132,10 +136,16 @@ function(rm_test)
   target_compile_definitions(${A_NAME} PRIVATE
     RM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" RM_BINARY_DIR="${PROJECT_BINARY_DIR}")
   rm_apply_flags(${A_NAME})
-  add_test(NAME ${A_NAME} COMMAND ${A_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${A_NAME} PROPERTIES TIMEOUT 600)
+  set(properties TIMEOUT 600)
   if(A_LABELS)
-    set_tests_properties(${A_NAME} PROPERTIES LABELS "${A_LABELS}")
+    list(APPEND properties LABELS "${A_LABELS}")
+  endif()
+  if(A_PER_TEST)
+    gtest_discover_tests(${A_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} TEST_PREFIX "${A_NAME}."
+      DISCOVERY_MODE PRE_TEST PROPERTIES ${properties} RESOURCE_LOCK ${A_NAME})
+  else()
+    add_test(NAME ${A_NAME} COMMAND ${A_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${A_NAME} PROPERTIES ${properties})
   endif()
   if("threads" IN_LIST A_LABELS)
     add_dependencies(threads_tests ${A_NAME})

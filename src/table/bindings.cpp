@@ -4,8 +4,11 @@
 
 void RegisterTableBindings(engine::lua::Registry& registry) {
   RegisterRecordEnumBindings(registry);
-  RegisterCombatRecordBindings(registry);
+  RegisterUnitRecordBindings(registry);
+  RegisterBulletRecordBindings(registry);
   RegisterTowerRecordBindings(registry);
-  RegisterProgressRecordBindings(registry);
+  RegisterTowerCardRecordBindings(registry);
+  RegisterGodRecordBindings(registry);
+  RegisterTechRecordBindings(registry);
   RegisterLevelRecordBindings(registry);
 }

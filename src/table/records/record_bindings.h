@@ -15,12 +15,17 @@ struct engine::lua::ValueSemantics<BulletParam> : std::false_type {};
 
 // The enumerations, as tables of integers.
 void RegisterRecordEnumBindings(engine::lua::Registry& registry);
-// Monsters, skills, buffs, bullets and their flight parameters, effects, models, unit groups
-// and enemy groups.
-void RegisterCombatRecordBindings(engine::lua::Registry& registry);
-// Towers, their cards, upgrades and additions.
+// Monsters, skills, buffs, unit groups and enemy groups.
+void RegisterUnitRecordBindings(engine::lua::Registry& registry);
+// Bullets and their flight parameters, effects and models.
+void RegisterBulletRecordBindings(engine::lua::Registry& registry);
+// Towers, their upgrades and additions.
 void RegisterTowerRecordBindings(engine::lua::Registry& registry);
-// Gods and their skins, runes, techs and tech cards, blessings, unlocks.
-void RegisterProgressRecordBindings(engine::lua::Registry& registry);
+// Tower cards and their upgrades.
+void RegisterTowerCardRecordBindings(engine::lua::Registry& registry);
+// Gods and their skins, blessings, runes.
+void RegisterGodRecordBindings(engine::lua::Registry& registry);
+// Techs and tech cards, unlocks.
+void RegisterTechRecordBindings(engine::lua::Registry& registry);
 // The common table, the level worlds, their maps and challenges.
 void RegisterLevelRecordBindings(engine::lua::Registry& registry);

@@ -3,8 +3,6 @@
 #include "platform/lua/binding.h"
 #include "table/records/tower_addition_all_define.h"
 #include "table/records/tower_addition_level_define.h"
-#include "table/records/tower_card_define.h"
-#include "table/records/tower_card_upgrade_define.h"
 #include "table/records/tower_define.h"
 #include "table/records/tower_upgrade_define.h"
 
@@ -21,24 +19,6 @@ void RegisterTowerRecordBindings(engine::lua::Registry& registry) {
       .Field("Id", &TowerAdditionLevelDefine::Id)
       .Field("Level", &TowerAdditionLevelDefine::Level)
       .Field("Addition", &TowerAdditionLevelDefine::Addition);
-
-  registry.Class<TowerCardDefine>("TowerCardDefine")
-      .Constructor<>()
-      .Field("UpgradeType", &TowerCardDefine::UpgradeType)
-      .Field("CardKind", &TowerCardDefine::CardKind)
-      .Field("TowerName", &TowerCardDefine::TowerName)
-      .Field("TowerInfo", &TowerCardDefine::TowerInfo)
-      .Field("Icon", &TowerCardDefine::Icon)
-      .Field("ItemId", &TowerCardDefine::ItemId);
-
-  registry.Class<TowerCardUpgradeDefine>("TowerCardUpgradeDefine")
-      .Constructor<>()
-      .Field("Id", &TowerCardUpgradeDefine::Id)
-      .Field("CardKind", &TowerCardUpgradeDefine::CardKind)
-      .Field("Level", &TowerCardUpgradeDefine::Level)
-      .Field("Cost", &TowerCardUpgradeDefine::Cost)
-      .Field("Addition", &TowerCardUpgradeDefine::Addition)
-      .Field("TowerLevelMax", &TowerCardUpgradeDefine::TowerLevelMax);
 
   registry.Class<TowerDefine>("TowerDefine")
       .Constructor<>()

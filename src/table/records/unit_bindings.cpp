@@ -2,26 +2,12 @@
 
 #include "platform/lua/binding.h"
 #include "table/records/buff_define.h"
-#include "table/records/bullet_define.h"
-#include "table/records/bullet_param.h"
-#include "table/records/effect_define.h"
 #include "table/records/enemy_group_define.h"
-#include "table/records/model_define.h"
 #include "table/records/monster_define.h"
 #include "table/records/skill_define.h"
 #include "table/records/units_define.h"
 
-void RegisterCombatRecordBindings(engine::lua::Registry& registry) {
-  registry.Class<BulletParam>("BulletParam")
-      .Constructor<>()
-      .Field("Angle", &BulletParam::Angle)
-      .Field("Speed", &BulletParam::Speed)
-      .Field("JumpCount", &BulletParam::JumpCount)
-      .Field("R", &BulletParam::R)
-      .Field("Delay", &BulletParam::Delay)
-      .Field("FlyDist", &BulletParam::FlyDist)
-      .Field("LifeTime", &BulletParam::LifeTime);
-
+void RegisterUnitRecordBindings(engine::lua::Registry& registry) {
   registry.Class<BuffDefine>("BuffDefine")
       .Constructor<>()
       .Field("Id", &BuffDefine::Id)
@@ -31,24 +17,6 @@ void RegisterCombatRecordBindings(engine::lua::Registry& registry) {
       .Field("AddRule", &BuffDefine::AddRule)
       .Field("MaxOverlayCount", &BuffDefine::MaxOverlayCount);
 
-  registry.Class<BulletDefine>("BulletDefine")
-      .Constructor<>()
-      .Field("Id", &BulletDefine::Id)
-      .Field("BulletType", &BulletDefine::BulletType)
-      .Field("BulletModel", &BulletDefine::BulletModel)
-      .Field("BulletBoomEffect", &BulletDefine::BulletBoomEffect)
-      .Field("BulletParam", &BulletDefine::BulletParam)
-      .Field("BulletBoomSFX", &BulletDefine::BulletBoomSFX);
-
-  registry.Class<EffectDefine>("EffectDefine")
-      .Constructor<>()
-      .Field("Id", &EffectDefine::Id)
-      .Field("AttachPos", &EffectDefine::AttachPos)
-      .Field("EffectModel", &EffectDefine::EffectModel)
-      .Field("EffectColor", &EffectDefine::EffectColor)
-      .Field("Type", &EffectDefine::Type)
-      .Field("Priority", &EffectDefine::Priority);
-
   registry.Class<EnemyGroupDefine>("EnemyGroupDefine")
       .Constructor<>()
       .Field("Id", &EnemyGroupDefine::Id)
@@ -56,12 +24,6 @@ void RegisterCombatRecordBindings(engine::lua::Registry& registry) {
       .Field("Seq", &EnemyGroupDefine::Seq)
       .Field("Troops", &EnemyGroupDefine::Troops)
       .Field("troopList", &EnemyGroupDefine::troopList);
-
-  registry.Class<ModelDefine>("ModelDefine")
-      .Constructor<>()
-      .Field("Model", &ModelDefine::Model)
-      .Field("Center", &ModelDefine::Center)
-      .Field("Head", &ModelDefine::Head);
 
   registry.Class<MonsterDefine>("MonsterDefine")
       .Constructor<>()

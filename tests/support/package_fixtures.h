@@ -1,5 +1,5 @@
-// Shared helpers for the package tests: a temporary folder, a salt setting for the test's
-// duration, and small content trees.
+// Helpers for tests that build content packages (the package, table and client tests): a salt
+// setting for the test's duration, files and random content.
 #pragma once
 
 #include <cstdlib>
@@ -13,9 +13,7 @@
 #include "core/settings.h"
 #include "temp_dir.h"
 
-namespace packagetest {
-
-using testsupport::TempDir;
+namespace testsupport {
 
 // Sets the hash_salt setting (and hides any environment override) while in scope.
 class SaltScope {
@@ -40,4 +38,4 @@ inline core::Bytes RandomBytes(std::size_t size, unsigned seed) {
   return data;
 }
 
-}  // namespace packagetest
+}  // namespace testsupport

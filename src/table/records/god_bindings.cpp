@@ -4,12 +4,9 @@
 #include "table/records/blessing_define.h"
 #include "table/records/god_define.h"
 #include "table/records/god_skin_define.h"
-#include "table/records/modular_unlock_define.h"
 #include "table/records/rune_define.h"
-#include "table/records/tech_card_upgrade_define.h"
-#include "table/records/tech_define.h"
 
-void RegisterProgressRecordBindings(engine::lua::Registry& registry) {
+void RegisterGodRecordBindings(engine::lua::Registry& registry) {
   registry.Class<BlessingDefine>("BlessingDefine")
       .Constructor<>()
       .Field("Id", &BlessingDefine::Id)
@@ -56,15 +53,6 @@ void RegisterProgressRecordBindings(engine::lua::Registry& registry) {
       .Field("Param", &GodSkinDefine::Param)
       .Field("Model", &GodSkinDefine::Model);
 
-  registry.Class<ModularUnlockDefine>("ModularUnlockDefine")
-      .Constructor<>()
-      .Field("Id", &ModularUnlockDefine::Id)
-      .Field("PveId", &ModularUnlockDefine::PveId)
-      .Field("RuneId", &ModularUnlockDefine::RuneId)
-      .Field("GuideId", &ModularUnlockDefine::GuideId)
-      .Field("UnlockType", &ModularUnlockDefine::UnlockType)
-      .Field("Tips", &ModularUnlockDefine::Tips);
-
   registry.Class<RuneDefine>("RuneDefine")
       .Constructor<>()
       .Field("Id", &RuneDefine::Id)
@@ -77,25 +65,4 @@ void RegisterProgressRecordBindings(engine::lua::Registry& registry) {
       .Field("Quality", &RuneDefine::Quality)
       .Field("Kind", &RuneDefine::Kind)
       .Field("RefreshKind", &RuneDefine::RefreshKind);
-
-  registry.Class<TechCardUpgradeDefine>("TechCardUpgradeDefine")
-      .Constructor<>()
-      .Field("Level", &TechCardUpgradeDefine::Level)
-      .Field("Cost", &TechCardUpgradeDefine::Cost);
-
-  registry.Class<TechDefine>("TechDefine")
-      .Constructor<>()
-      .Field("Type", &TechDefine::Type)
-      .Field("PerValue", &TechDefine::PerValue)
-      .Field("LevelMax", &TechDefine::LevelMax)
-      .Field("UpgradeInit", &TechDefine::UpgradeInit)
-      .Field("UpgradeIncrease", &TechDefine::UpgradeIncrease)
-      .Field("Name", &TechDefine::Name)
-      .Field("Desc", &TechDefine::Desc)
-      .Field("DescValueInt", &TechDefine::DescValueInt)
-      .Field("Icon", &TechDefine::Icon)
-      .Field("UnlockTargetId", &TechDefine::UnlockTargetId)
-      .Field("UnlockTargetLevel", &TechDefine::UnlockTargetLevel)
-      .Field("UnlockPveId", &TechDefine::UnlockPveId)
-      .Field("TechCard", &TechDefine::TechCard);
 }
