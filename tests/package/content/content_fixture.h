@@ -21,14 +21,14 @@
 #include "package/package_config.h"
 #include "package/package_loader.h"
 #include "package/package_notify.h"
-#include "package_test_support.h"
+#include "package_fixtures.h"
 #include "platform/engine/app.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/routine.h"
 
 namespace contenttest {
 
-using packagetest::TempDir;
+using testsupport::TempDir;
 
 // A logical path whose package is the one for the hex digit (under the current salt).
 inline std::string PathInPackage(char digit) {
@@ -154,7 +154,7 @@ class ContentTest : public ::testing::Test {
   std::filesystem::path Persistent(const std::string& name) const { return persistent_ / name; }
   std::filesystem::path PersistentPackage(char digit) const { return persistent_ / "Packages" / PackageName(digit); }
 
-  packagetest::SaltScope salt_{packagetest::kTestSalt};
+  testsupport::SaltScope salt_{testsupport::kTestSalt};
   TempDir bundle_;
   TempDir persistent_;
   std::shared_ptr<LogRecorder> log_ = std::make_shared<LogRecorder>();

@@ -46,7 +46,7 @@ std::string VersionName(int version) { return "1." + std::to_string(version) + "
 // The child: one launch's extraction and update, then exit.
 TEST(UpdateCrashChild, Run) {
   if (Env("RM_CRASH_PERSISTENT") == nullptr) GTEST_SKIP() << "runs only as the crash test's child";
-  packagetest::SaltScope salt(packagetest::kTestSalt);
+  testsupport::SaltScope salt(testsupport::kTestSalt);
   engine::Paths::SetBuiltInFolder(Env("RM_CRASH_BUNDLE"));
   engine::Paths::SetPersistentFolder(Env("RM_CRASH_PERSISTENT"));
   core::Settings::Global().Set("ca_file", Env("RM_CRASH_CA"));

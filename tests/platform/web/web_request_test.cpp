@@ -65,7 +65,7 @@ TEST_F(WebRequestTest, GetAndFormPostDeliverOnTheMainThreadDuringAFrame) {
   auto post = WebRequest::PostForm(Url("/check_version.php"), {{"appVersion", "0.24.7"}, {"platform", "Linux & more"}}, 5);
   const auto mainThread = std::this_thread::get_id();
   std::thread::id completedOn;
-  get->OnCompleted([&](engine::AsyncOperation&) { completedOn = std::this_thread::get_id(); });
+  get->OnCompleted([&](engine::PendingOperation&) { completedOn = std::this_thread::get_id(); });
   // Nothing is delivered outside a frame.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_FALSE(get->IsDone());

@@ -40,7 +40,7 @@ void EnsureDelivery() {
 
 }  // namespace
 
-WebRequest::WebRequest(Key, std::string url) : AsyncOperation("web request " + url), url_(std::move(url)) {}
+WebRequest::WebRequest(Key, std::string url) : PendingOperation("web request " + url), url_(std::move(url)) {}
 
 WebRequest::~WebRequest() {
   if (transfer_) transfer_->aborted.store(true);

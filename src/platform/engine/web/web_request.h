@@ -1,6 +1,6 @@
 // Web requests: GET and form POST over HTTP(S), carried out by one worker thread that drives a
 // libcurl multi handle, so any number of requests run side by side without a thread each.
-// A request is an AsyncOperation: routines `co_await` it, other code uses OnCompleted. Its result
+// A request is an PendingOperation: routines `co_await` it, other code uses OnCompleted. Its result
 // is delivered on the main thread, during the input phase of a frame.
 //
 //   auto request = engine::WebRequest::Get(url, 5.0f);
@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "core/bytes.h"
-#include "platform/engine/async_operation.h"
+#include "platform/engine/pending_operation.h"
 
 namespace engine {
 
@@ -40,7 +40,7 @@ enum class WebOutcome : std::uint8_t { Pending, Ok, NetworkError, HttpError };
 // Form fields in order, sent as application/x-www-form-urlencoded.
 using WebForm = std::vector<std::pair<std::string, std::string>>;
 
-class WebRequest final : public AsyncOperation {
+class WebRequest final : public PendingOperation {
  public:
   static constexpr long kMaxRedirects = 5;
   // A body larger than this ends the request with a network error.
