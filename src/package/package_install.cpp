@@ -1,5 +1,11 @@
 #include "package/package_install.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <future>
 #include <system_error>
 #include <vector>
 
@@ -26,6 +32,27 @@ void Remove(const fs::path& file) {
   if (ec) throw core::IoError("cannot delete " + file.string() + ": " + ec.message());
 }
 
+// Flushes each file's data to disk, all at once (one flush after another would wait for each).
+void FlushFiles(const std::vector<fs::path>& files) {
+  std::vector<std::future<std::string>> flushes;
+  for (const auto& file : files) {
+    flushes.push_back(std::async(std::launch::async, [file]() -> std::string {
+      const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) return "cannot open " + file.string() + ": " + std::strerror(errno);
+      const bool ok = ::fdatasync(fd) == 0;
+      const int error = errno;
+      ::close(fd);
+      return ok ? std::string() : "cannot flush " + file.string() + ": " + std::strerror(error);
+    }));
+  }
+  std::string failure;
+  for (auto& flush : flushes) {
+    std::string error = flush.get();
+    if (failure.empty()) failure = std::move(error);
+  }
+  if (!failure.empty()) throw core::IoError(failure);
+}
+
 }  // namespace
 
 fs::path PackageInstall::StagingFile(const fs::path& persistent, const std::string& name) {
@@ -33,6 +60,12 @@ fs::path PackageInstall::StagingFile(const fs::path& persistent, const std::stri
 }
 
 void PackageInstall::Commit(const fs::path& persistent, const PackageManifest& manifest) {
+  std::vector<fs::path> staged;
+  std::error_code ec;
+  for (const auto& [name, digest] : manifest.PackageHash) {
+    if (fs::exists(StagingFile(persistent, name), ec)) staged.push_back(StagingFile(persistent, name));
+  }
+  FlushFiles(staged);
   core::WriteFileAtomic(persistent / kStagedManifest, manifest.ToJson());
   Finish(persistent, manifest);
 }

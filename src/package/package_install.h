@@ -1,7 +1,7 @@
 // How an update replaces the packages on the device without a moment in which the manifest in
 // force names a package file that does not match it, even when the process dies halfway:
 //   1. every download is written (after its digest matched) to "<package>.download";
-//   2. the new manifest is written to "Packages.manifest.download": from here on the update is
+//   2. the staged packages are flushed to disk (side by side), then the new manifest is written to "Packages.manifest.download": from here on the update is
 //      decided, and a later launch finishes it (Recover);
 //   3. each staged package is renamed over its package; then the staged manifest over
 //      "Packages.manifest"; then packages the new manifest no longer lists are deleted.

@@ -73,7 +73,7 @@ engine::Routine PackageUpdater::UpdatePackage(std::shared_ptr<PackageManifest> l
   }
   const std::string manifestUrl = core::PathJoin(local->UpdateURL, PackageConfig::PackageManifest);
   std::optional<core::Bytes> text;
-  co_await DownloadFile(manifestUrl, PackageConfig::DownloadRetriesMax, std::nullopt,
+  co_await DownloadFile(manifestUrl, PackageConfig::DownloadRetriesMax, std::nullopt, {},
                         [&text](std::optional<core::Bytes> body) { text = std::move(body); });
   if (!text) {
     PackageNotify::ChangeTips(PackageTexts::Get("GetPackageManifestFail"), true);
@@ -114,19 +114,13 @@ engine::Routine PackageUpdater::UpdatePackage(std::shared_ptr<PackageManifest> l
   const std::string packagesUrl = core::PathJoin(remote->UpdateURL, PackageConfig::PackagePath);
   std::vector<engine::RoutineHandle> downloads;
   RoutineRunner* runner = RoutineRunner::Instance();
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(persistent) / PackageConfig::PackagePath, ec);
   for (const auto& [name, digest] : changed) {
     const std::string url = core::PathJoin(packagesUrl, name);
     const std::filesystem::path staged = PackageInstall::StagingFile(persistent, name);
-    auto handler = [run, staged, url](std::optional<core::Bytes> body) {
-      if (!body) {
-        ++run->failedCount;
-        return;
-      }
-      try {
-        core::WriteFileAtomic(staged, *body);
-      } catch (const core::IoError& e) {
-        Log::Error("Update package not written:", e.what());
-        PackageNotify::ChangeTips(PackageTexts::Get("DownloadFileFail", {url, e.what()}), true);
+    auto handler = [run](std::optional<core::Bytes> arrived) {
+      if (!arrived) {
         ++run->failedCount;
         return;
       }
@@ -134,7 +128,8 @@ engine::Routine PackageUpdater::UpdatePackage(std::shared_ptr<PackageManifest> l
       PackageNotify::SetProgress(run->base + static_cast<std::int32_t>(80LL * run->successCount / run->updateCount));
     };
     if (runner == nullptr) throw std::runtime_error("RoutineRunner is gone; cannot download");
-    downloads.push_back(runner->StartRoutine(DownloadFile(url, PackageConfig::DownloadRetriesMax, digest, handler)));
+    downloads.push_back(
+        runner->StartRoutine(DownloadFile(url, PackageConfig::DownloadRetriesMax, digest, staged.string(), handler)));
   }
   // A download stopped from outside (RoutineRunner reset) never reports: it counts as failed.
   co_await engine::WaitUntil([&] {
@@ -171,20 +166,26 @@ engine::Routine PackageUpdater::UpdatePackage(std::shared_ptr<PackageManifest> l
 }
 
 engine::Routine PackageUpdater::DownloadFile(std::string url, std::int32_t retries, std::optional<std::string> expectedMd5,
+                                             std::string saveTo,
                                              std::function<void(std::optional<core::Bytes>)> reportHandler) {
+  engine::WebRequestOptions options;
+  options.timeoutSeconds = kRequestTimeoutSeconds;
+  options.saveTo = saveTo;
+  options.md5 = expectedMd5.has_value();
   for (std::int32_t attempt = 0; attempt < retries; ++attempt) {
-    auto request = engine::WebRequest::Get(url, kRequestTimeoutSeconds);
+    auto request = engine::WebRequest::Get(url, options);
     co_await request;
     std::string error;
     if (request->Outcome() != engine::WebOutcome::Ok) {
       error = request->Error();
-    } else if (expectedMd5) {
-      const std::string got = core::ToHex(core::Md5(request->Body()));
-      if (got != *expectedMd5) error = "MD5 " + got + " differs from the manifest's " + *expectedMd5;
+    } else if (expectedMd5 && request->BodyMd5() != *expectedMd5) {
+      error = "MD5 " + request->BodyMd5() + " differs from the manifest's " + *expectedMd5;
+      std::error_code ignored;
+      if (!saveTo.empty()) std::filesystem::remove(saveTo, ignored);
     }
     if (error.empty()) {
       Log::Infof("Download: {0} success", url);
-      lastRun_.bytesDownloaded += request->Body().size();
+      lastRun_.bytesDownloaded += request->BytesReceived();
       core::Bytes body = request->Body();
       reportHandler(std::move(body));
       co_return;

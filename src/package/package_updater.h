@@ -8,8 +8,9 @@
 //
 // Checks on what the server sends: the manifest must parse, name packages by 40 lower-case hex
 // digits, use an https UpdateURL and versions that parse ("GetPackageManifestFail" otherwise);
-// each package's bytes must match the manifest's digest before anything is written (a mismatch
-// is a failed try). Every way of ending calls updateSuccess exactly once; failures show an error
+// each package arrives in its staging file (written and hashed on the web worker) and must match
+// the manifest's digest before it can be installed (a mismatch is a failed try and the staged
+// file is removed). Every way of ending calls updateSuccess exactly once; failures show an error
 // tip first.
 #pragma once
 
@@ -49,9 +50,11 @@ class PackageUpdater {
  private:
   static engine::Routine UpdatePackage(std::shared_ptr<PackageManifest> localPackageManifest,
                                        std::function<void(std::shared_ptr<PackageManifest>)> reportManifest);
-  // Fetches url with retries; reports the body, or none after the last failed try. With an
-  // expected digest, a body whose MD5 differs is a failed try.
+  // Fetches url with retries; reports the body (empty when it went to saveTo), or none after
+  // the last failed try. With an expected digest (computed on the web worker as the body
+  // arrives), a body whose MD5 differs is a failed try and its file is removed.
   static engine::Routine DownloadFile(std::string url, std::int32_t retries, std::optional<std::string> expectedMd5,
+                                      std::string saveTo,
                                       std::function<void(std::optional<core::Bytes>)> reportHandler);
 
   static inline PackageUpdateStats lastRun_;

@@ -247,7 +247,9 @@ struct ContentServer::Impl {
   tcp::acceptor acceptor;
   std::vector<std::weak_ptr<Connection>> connections;
   std::uint16_t port = 0;
-  std::thread thread;
+  // Each connection's operations run one after another, so the threads need no strands; the
+  // service's shared state is under the mutex.
+  std::vector<std::thread> threads;
 
   mutable std::mutex mutex;
   std::vector<ContentRequest> requests;
@@ -262,7 +264,7 @@ ContentServer::~ContentServer() { Stop(); }
 
 void ContentServer::Start() {
   Impl& s = *impl_;
-  if (s.thread.joinable()) throw std::logic_error("ContentServer: started twice");
+  if (!s.threads.empty()) throw std::logic_error("ContentServer: started twice");
   std::error_code ec;
   if (!std::filesystem::is_directory(s.options.folder, ec)) {
     throw std::runtime_error("content folder " + s.options.folder.string() + " does not exist");
@@ -282,24 +284,21 @@ void ContentServer::Start() {
   if (ec) throw std::runtime_error("content service cannot listen on 127.0.0.1: " + ec.message());
   s.port = s.acceptor.local_endpoint().port();
   s.Accept();
-  s.thread = std::thread([&s] { s.io.run(); });
+  for (unsigned i = 0; i < kThreads; ++i) s.threads.emplace_back([&s] { s.io.run(); });
 }
 
 void ContentServer::Stop() {
   Impl& s = *impl_;
-  if (!s.thread.joinable()) return;
-  asio::post(s.io, [&s] {
-    std::error_code ignored;
-    s.acceptor.close(ignored);
-    for (auto& weak : s.connections) {
-      if (auto connection = weak.lock()) {
-        connection->timer.cancel();
-        connection->stream.lowest_layer().close(ignored);
-      }
-    }
-  });
+  if (s.threads.empty() || s.io.stopped()) return;
   s.work.reset();
-  s.thread.join();
+  s.io.stop();
+  for (auto& thread : s.threads) thread.join();
+  // No handler runs any more: the sockets can be closed from here.
+  std::error_code ignored;
+  s.acceptor.close(ignored);
+  for (auto& weak : s.connections) {
+    if (auto connection = weak.lock()) connection->stream.lowest_layer().close(ignored);
+  }
 }
 
 std::uint16_t ContentServer::Port() const { return impl_->port; }

@@ -52,6 +52,9 @@ struct ContentRequest {
 
 class ContentServer {
  public:
+  // Threads that serve the connections (TLS is the costly part of large answers).
+  static constexpr unsigned kThreads = 4;
+
   explicit ContentServer(ContentOptions options);
   ~ContentServer();
   ContentServer(const ContentServer&) = delete;

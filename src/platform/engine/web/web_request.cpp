@@ -47,16 +47,27 @@ WebRequest::~WebRequest() {
 }
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSeconds, std::uint64_t maxBytes) {
-  return Start(std::move(url), {}, false, timeoutSeconds, maxBytes);
+  WebRequestOptions options;
+  options.timeoutSeconds = timeoutSeconds;
+  options.maxBytes = maxBytes;
+  return Start(std::move(url), {}, false, options);
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url, const WebRequestOptions& options) {
+  return Start(std::move(url), {}, false, options);
 }
 
 std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url, const WebForm& form, float timeoutSeconds,
                                                  std::uint64_t maxBytes) {
-  return Start(std::move(url), EncodeForm(form), true, timeoutSeconds, maxBytes);
+  WebRequestOptions options;
+  options.timeoutSeconds = timeoutSeconds;
+  options.maxBytes = maxBytes;
+  return Start(std::move(url), EncodeForm(form), true, options);
 }
 
-std::shared_ptr<WebRequest> WebRequest::Start(std::string url, std::string postFields, bool post, float timeoutSeconds,
-                                              std::uint64_t maxBytes) {
+std::shared_ptr<WebRequest> WebRequest::Start(std::string url, std::string postFields, bool post,
+                                              const WebRequestOptions& options) {
+  const float timeoutSeconds = options.timeoutSeconds;
   auto request = std::make_shared<WebRequest>(Key{}, url);
   auto transfer = std::make_shared<detail::WebTransfer>();
   transfer->url = std::move(url);
@@ -65,7 +76,9 @@ std::shared_ptr<WebRequest> WebRequest::Start(std::string url, std::string postF
   transfer->timeoutMs = timeoutSeconds > 0 && std::isfinite(timeoutSeconds)
                             ? std::max(1L, std::lround(static_cast<double>(timeoutSeconds) * 1000.0))
                             : 0;
-  transfer->maxBytes = maxBytes;
+  transfer->maxBytes = options.maxBytes;
+  transfer->saveTo = options.saveTo;
+  transfer->md5 = options.md5;
   transfer->caFile = core::Settings::Global().GetOr("ca_file", "");
   transfer->connectTo = core::Settings::Global().GetOr("web_connect_to", "");
   transfer->request = request;
@@ -92,6 +105,7 @@ void WebRequest::Finish(detail::WebTransfer& transfer) {
   transfer_.reset();
   status_ = transfer.status;
   body_ = std::move(transfer.body);
+  md5_ = std::move(transfer.md5Hex);
   if (transfer.networkError) {
     outcome_ = WebOutcome::NetworkError;
     Fail(transfer.error);

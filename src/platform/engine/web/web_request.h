@@ -40,6 +40,18 @@ enum class WebOutcome : std::uint8_t { Pending, Ok, NetworkError, HttpError };
 // Form fields in order, sent as application/x-www-form-urlencoded.
 using WebForm = std::vector<std::pair<std::string, std::string>>;
 
+struct WebRequestOptions {
+  // <= 0: no time limit.
+  float timeoutSeconds = 0;
+  // A body larger than this ends the request with a network error.
+  std::uint64_t maxBytes = 512ull << 20;
+  // The body goes to this file (created or replaced) instead of memory, written by the worker
+  // as it arrives; the file is removed when the request ends with a network error.
+  std::string saveTo;
+  // The worker computes the body's MD5 as it arrives (BodyMd5).
+  bool md5 = false;
+};
+
 class WebRequest final : public PendingOperation {
  public:
   static constexpr long kMaxRedirects = 5;
@@ -51,6 +63,7 @@ class WebRequest final : public PendingOperation {
                                          std::uint64_t maxBytes = kDefaultMaxBytes);
   static std::shared_ptr<WebRequest> PostForm(std::string url, const WebForm& form, float timeoutSeconds = 0,
                                               std::uint64_t maxBytes = kDefaultMaxBytes);
+  static std::shared_ptr<WebRequest> Get(std::string url, const WebRequestOptions& options);
 
   ~WebRequest() override;
 
@@ -58,7 +71,10 @@ class WebRequest final : public PendingOperation {
   WebOutcome Outcome() const { return outcome_; }
   // The HTTP status of the answer, 0 when none arrived.
   long Status() const { return status_; }
+  // Empty when the body went to a file.
   const core::Bytes& Body() const { return body_; }
+  // Lower-case hex MD5 of the body, once done, when the options asked for it.
+  const std::string& BodyMd5() const { return md5_; }
   std::string Text() const { return core::ToString(body_); }
   // Body bytes received so far; safe to read while the request runs.
   std::uint64_t BytesReceived() const;
@@ -82,14 +98,15 @@ class WebRequest final : public PendingOperation {
   WebRequest(Key, std::string url);
 
  private:
-  static std::shared_ptr<WebRequest> Start(std::string url, std::string postFields, bool post, float timeoutSeconds,
-                                           std::uint64_t maxBytes);
+  static std::shared_ptr<WebRequest> Start(std::string url, std::string postFields, bool post,
+                                           const WebRequestOptions& options);
   void Finish(detail::WebTransfer& transfer);
 
   std::string url_;
   WebOutcome outcome_ = WebOutcome::Pending;
   long status_ = 0;
   core::Bytes body_;
+  std::string md5_;
   std::shared_ptr<detail::WebTransfer> transfer_;
 };
 

@@ -3,9 +3,15 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <map>
 #include <stdexcept>
 
+#include "core/digest.h"
+#include "core/hex.h"
 #include "platform/engine/web/web_request.h"
 
 namespace engine::detail {
@@ -15,7 +21,13 @@ struct Running {
   std::shared_ptr<WebTransfer> transfer;
   char errorText[CURL_ERROR_SIZE] = {};
   curl_slist* connectTo = nullptr;
-  ~Running() { curl_slist_free_all(connectTo); }
+  std::FILE* file = nullptr;  // the body's file, when it goes to one
+  std::uint64_t bytes = 0;
+  std::optional<core::Hasher> md5;
+  ~Running() {
+    curl_slist_free_all(connectTo);
+    if (file != nullptr) std::fclose(file);
+  }
 };
 
 // "HOST:PORT:HOST2:PORT2,..." as libcurl's list.
@@ -31,20 +43,42 @@ curl_slist* ConnectToList(const std::string& setting) {
   return list;
 }
 
+// Returning less than the bytes given makes libcurl end the transfer with a write error.
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
-  auto& transfer = *static_cast<WebTransfer*>(user);
+  auto& running = *static_cast<Running*>(user);
+  WebTransfer& transfer = *running.transfer;
   const std::size_t bytes = size * count;
-  if (transfer.body.size() + bytes > transfer.maxBytes) {
+  if (running.bytes + bytes > transfer.maxBytes) {
     transfer.error = "response larger than " + std::to_string(transfer.maxBytes) + " bytes";
-    return 0;  // libcurl ends the transfer with a write error
+    return 0;
   }
-  transfer.body.insert(transfer.body.end(), data, data + bytes);
-  transfer.received.store(transfer.body.size(), std::memory_order_relaxed);
+  if (running.file != nullptr) {
+    if (std::fwrite(data, 1, bytes, running.file) != bytes) {
+      transfer.error = "cannot write " + transfer.saveTo + ": " + std::strerror(errno);
+      return 0;
+    }
+  } else {
+    transfer.body.insert(transfer.body.end(), data, data + bytes);
+  }
+  if (running.md5) running.md5->Update(std::span<const std::uint8_t>(reinterpret_cast<std::uint8_t*>(data), bytes));
+  running.bytes += bytes;
+  transfer.received.store(running.bytes, std::memory_order_relaxed);
   return bytes;
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<WebTransfer*>(user)->aborted.load(std::memory_order_relaxed) ? 1 : 0;
+  return static_cast<Running*>(user)->transfer->aborted.load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+// Opens the body's file; false (with the error set) when it cannot be made.
+bool OpenTarget(Running& running) {
+  WebTransfer& t = *running.transfer;
+  if (t.md5) running.md5.emplace(core::HashKind::Md5);
+  if (t.saveTo.empty()) return true;
+  running.file = std::fopen(t.saveTo.c_str(), "wb");
+  if (running.file != nullptr) return true;
+  t.error = "cannot create " + t.saveTo + ": " + std::strerror(errno);
+  return false;
 }
 
 CURL* MakeEasy(Running& running) {
@@ -76,10 +110,10 @@ CURL* MakeEasy(Running& running) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.postFields.c_str());
   }
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &running);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &running);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, running.errorText);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &running);
   return easy;
@@ -90,7 +124,19 @@ void Conclude(CURL* easy, Running& running, CURLcode code) {
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   t.status = status;
-  if (code == CURLE_OK) return;
+  if (running.file != nullptr) {
+    const bool closed = std::fclose(running.file) == 0;
+    running.file = nullptr;
+    if (!closed && code == CURLE_OK) {
+      code = CURLE_WRITE_ERROR;
+      t.error = "cannot write " + t.saveTo;
+    }
+  }
+  if (code == CURLE_OK) {
+    if (running.md5) t.md5Hex = core::ToHex(running.md5->Final());
+    return;
+  }
+  if (!t.saveTo.empty()) std::remove(t.saveTo.c_str());
   t.networkError = true;
   if (!t.error.empty()) return;  // set by the body limit or the shutdown
   if (code == CURLE_ABORTED_BY_CALLBACK) {
@@ -187,11 +233,11 @@ void WebWorker::Run() {
     for (auto& transfer : added) {
       auto entry = std::make_unique<Running>();
       entry->transfer = std::move(transfer);
-      CURL* easy = MakeEasy(*entry);
+      CURL* easy = OpenTarget(*entry) ? MakeEasy(*entry) : nullptr;
       if (easy == nullptr || curl_multi_add_handle(multi, easy) != CURLM_OK) {
         if (easy != nullptr) curl_easy_cleanup(easy);
         entry->transfer->networkError = true;
-        entry->transfer->error = "libcurl cannot start the request";
+        if (entry->transfer->error.empty()) entry->transfer->error = "libcurl cannot start the request";
         std::lock_guard lock(mutex_);
         finished_.push_back(std::move(entry->transfer));
         continue;

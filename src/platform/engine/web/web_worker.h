@@ -30,10 +30,13 @@ struct WebTransfer {
   std::uint64_t maxBytes = 0;
   std::string caFile;
   std::string connectTo;
+  std::string saveTo;
+  bool md5 = false;
   std::weak_ptr<WebRequest> request;  // locked on the main thread only
 
   // Written by the worker while the transfer runs; read by the main thread after it finished.
   core::Bytes body;
+  std::string md5Hex;
   long status = 0;
   bool networkError = false;
   std::string error;
