@@ -9,20 +9,7 @@ void Register(engine::lua::Registry& r) {
   r.Value<Tracker>("Test.Tracker").Constructor<>();
   RegisterUnit(r);
   r.Class<Tower>("Test.Tower").Base<Unit>().Constructor<>().Field("Level", &Tower::Level).Method("Upgrade", &Tower::Upgrade);
-  r.Class<Board>("Test.Board")
-      .Constructor<>()
-      .Method("First", &Board::First)
-      .Field("all", &Board::all)
-      .Method("Numbers", &Board::Numbers)
-      .Method("SumOf", &Board::SumOf)
-      .Method("Join", &Board::Join)
-      .Method("MakeTracker", &Board::MakeTracker)
-      .Method("TakeTracker", &Board::TakeTracker)
-      .Method("CallBack", &Board::CallBack)
-      .Method("CallHolding", &Board::CallHolding)
-      .RawStatic("RawHolding", &Board::RawHolding)
-      .Static("Reverse", &Board::Reverse)
-      .Static("Square", &Board::Square);
+  RegisterBoard(r);
 }
 
 }  // namespace bindtest

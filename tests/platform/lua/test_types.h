@@ -126,10 +126,12 @@ struct Board {
   static core::BigInteger Square(const core::BigInteger& value) { return value * value; }
 };
 
-// Exposes the types above as Test.*. The registrations compile once (test_types.cpp, and
-// test_unit_type.cpp for Test.Unit), not in every test file.
+// Exposes the types above as Test.*. The registrations compile once (test_types.cpp, with
+// Test.Unit and Test.Board in test_unit_type.cpp and test_board_type.cpp), not in every test
+// file.
 void Register(engine::lua::Registry& r);
 void RegisterUnit(engine::lua::Registry& r);
+void RegisterBoard(engine::lua::Registry& r);
 
 // A fresh VM with the test types.
 class BindingTest : public ::testing::Test {
