@@ -3,8 +3,9 @@
 // checks, staging and install; the extractor's copies from a bundle folder.
 //
 // Baselines in the same run: one web request for one 4 MiB package (the update of all 16 runs
-// them side by side, so the goal is well under 16 times that), and plain file copies of the
-// same 17 files (manifest and packages) that the extraction copies.
+// them side by side, so the goal is well under 16 times that), the 16 requests at once with
+// nothing else (the transport's own limit: one client worker, the server's four threads), and
+// plain file copies of the same 17 files (manifest and packages) that the extraction copies.
 //
 // Frames run every 0.5 ms while waiting, so a completion waits at most that long to be handed
 // over (a 30 fps client adds up to 33 ms per step).
@@ -123,6 +124,26 @@ void BM_DownloadOnePackage(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPackageBytes));
 }
 
+// The transport alone: the 16 packages requested at once into memory, no digest, no files.
+void BM_DownloadSixteenAtOnce(benchmark::State& state) {
+  Fixture& f = Shared();
+  const std::string base = f.server->BaseUrl() + "/update/Packages/";
+  for (auto _ : state) {
+    std::vector<std::shared_ptr<engine::WebRequest>> requests;
+    for (const auto& name : f.remote->PackageHash.Keys()) requests.push_back(engine::WebRequest::Get(base + name, 30));
+    RunUntil([&] {
+      for (const auto& r : requests) {
+        if (!r->IsDone()) return false;
+      }
+      return true;
+    });
+    for (const auto& r : requests) {
+      if (r->Body().size() < kPackageBytes) state.SkipWithError(r->Error().c_str());
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 16 * kPackageBytes));
+}
+
 void BM_UpdateSixteenChangedPackages(benchmark::State& state) {
   Fixture& f = Shared();
   std::int32_t downloaded = 0;
@@ -170,6 +191,7 @@ void BM_CopySameFiles(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DownloadOnePackage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_DownloadSixteenAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_UpdateSixteenChangedPackages)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_FirstExtraction)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 BENCHMARK(BM_CopySameFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);

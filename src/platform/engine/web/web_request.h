@@ -14,6 +14,8 @@
 // place than the address names, while the certificate is still checked against the address's
 // host (a local server standing in for a fixed address).
 //
+// Dropping the last reference to a running request aborts it.
+//
 // Outcomes: Ok for a 2xx-3xx answer (the body is whatever the server sent); HttpError for a
 // status of 400 or more (the body is kept, the error text names the status); NetworkError for
 // everything else (refused, name not found, time-out, certificate refused, a body larger than
