@@ -109,6 +109,9 @@ TEST_F(UpdaterTest, NewerVersionDownloadsChangedAndAddedAndDeletesRemoved) {
   EXPECT_EQ(notify.progress[1], 60);
   EXPECT_EQ(notify.progress[2], 100);
   EXPECT_EQ(notify.TipsStartingWith("UpdatePackage 1.1.0", false), 1);
+  EXPECT_EQ(PackageUpdater::LastRun().bytesDownloaded,
+            fs::file_size(site_ / "update" / "Packages.manifest") + fs::file_size(site_ / "update" / "Packages" / PackageName('1')) +
+                fs::file_size(site_ / "update" / "Packages" / PackageName('5')));
   ExpectReads(v2);
   for (const auto& entry : fs::directory_iterator(persistent_ / "Packages")) {
     EXPECT_FALSE(entry.path().string().ends_with(".download")) << entry.path();

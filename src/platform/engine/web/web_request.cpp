@@ -89,13 +89,16 @@ std::shared_ptr<WebRequest> WebRequest::Start(std::string url, std::string postF
 }
 
 std::uint64_t WebRequest::BytesReceived() const {
-  if (IsDone() || !transfer_) return body_.size();
+  if (!transfer_) return received_;
   return transfer_->received.load(std::memory_order_relaxed);
 }
 
 void WebRequest::Abort() {
   if (IsDone()) return;
-  if (transfer_) transfer_->aborted.store(true);
+  if (transfer_) {
+    transfer_->aborted.store(true);
+    received_ = transfer_->received.load(std::memory_order_relaxed);
+  }
   outcome_ = WebOutcome::NetworkError;
   transfer_.reset();
   Fail("aborted");
@@ -103,6 +106,7 @@ void WebRequest::Abort() {
 
 void WebRequest::Finish(detail::WebTransfer& transfer) {
   transfer_.reset();
+  received_ = transfer.received.load(std::memory_order_relaxed);
   status_ = transfer.status;
   body_ = std::move(transfer.body);
   md5_ = std::move(transfer.md5Hex);

@@ -78,7 +78,7 @@ class WebRequest final : public PendingOperation {
   // Lower-case hex MD5 of the body, once done, when the options asked for it.
   const std::string& BodyMd5() const { return md5_; }
   std::string Text() const { return core::ToString(body_); }
-  // Body bytes received so far; safe to read while the request runs.
+  // Body bytes received so far (in memory or to the file); safe to read while the request runs.
   std::uint64_t BytesReceived() const;
 
   // Ends the request now with a network error "aborted"; nothing more is delivered.
@@ -109,6 +109,7 @@ class WebRequest final : public PendingOperation {
   long status_ = 0;
   core::Bytes body_;
   std::string md5_;
+  std::uint64_t received_ = 0;  // once done
   std::shared_ptr<detail::WebTransfer> transfer_;
 };
 
