@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "audio/asset_json.h"
+#include "platform/lua/asset_json.h"
 #include "mvvm/animator_watchers.h"
 #include "mvvm/control_watchers.h"
 #include "mvvm/gesture_watchers.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "audio/asset_json.h"
+#include "platform/lua/asset_json.h"
 #include "platform/engine/ui/bindings.h"
 #include "platform/lua/binding.h"
 #include "ui/asset_address_loader.h"

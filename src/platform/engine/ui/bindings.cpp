@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/asset_json.h"
+#include "platform/lua/asset_json.h"
 #include "platform/engine/anim/animator.h"
 #include "platform/engine/color.h"
 #include "platform/engine/ui/canvas_group.h"
