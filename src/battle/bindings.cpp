@@ -4,11 +4,12 @@
 #include "battle/map/bindings.h"
 #include "battle/rules/bindings.h"
 
-// Bases before the types built on them.
+// The layers below through Use (each runs once per registry), bases before the types built on
+// them.
 void RegisterBattleBindings(engine::lua::Registry& registry) {
-  RegisterBattleBaseBindings(registry);
-  RegisterBattleRulesBindings(registry);
-  RegisterBattleMapBindings(registry);
+  registry.Use("battle/base", RegisterBattleBaseBindings);
+  registry.Use("battle/rules", RegisterBattleRulesBindings);
+  registry.Use("battle/map", RegisterBattleMapBindings);
   RegisterBattleUnitBindings(registry);
   RegisterBattleProjectileBindings(registry);
   RegisterBattleWorldBindings(registry);

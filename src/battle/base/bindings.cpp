@@ -50,6 +50,7 @@ void RegisterMovables(lua::Registry& registry) {
 void RegisterBattleBaseBindings(lua::Registry& registry) {
   RegisterEnums(registry);
   RegisterBattleSetUpBindings(registry);
+  RegisterBattleEventBindings(registry);
   RegisterBattleTimerBindings(registry);
   RegisterMovables(registry);
   RegisterBattleHelperBindings(registry);

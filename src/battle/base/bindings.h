@@ -4,7 +4,7 @@
 // BattleRecord.RecordType and BattleRecord.OneRecord, IDeadable, IMovable, BasicMovable,
 // BattleDefine, BattleLayer, BattleFunc, BattleLog, BigInt and TDBattle.Util.
 //
-// RegisterBattleBindings (battle/bindings.h) runs it before the layers above.
+// RegisterBattleBindings (battle/bindings.h) uses it as "battle/base" before the layers above.
 #pragma once
 
 #include "platform/lua/type_binding.h"
@@ -13,5 +13,6 @@ void RegisterBattleBaseBindings(engine::lua::Registry& registry);
 
 // One file each, so that no translation unit instantiates the whole set.
 void RegisterBattleSetUpBindings(engine::lua::Registry& registry);
+void RegisterBattleEventBindings(engine::lua::Registry& registry);
 void RegisterBattleTimerBindings(engine::lua::Registry& registry);
 void RegisterBattleHelperBindings(engine::lua::Registry& registry);

@@ -1,6 +1,5 @@
 #include <cstdint>
 
-#include "battle/base/battle_event.h"
 #include "battle/base/battle_info.h"
 #include "battle/base/bindings.h"
 #include "battle/base/god_info.h"
@@ -76,25 +75,4 @@ void RegisterBattleSetUpBindings(lua::Registry& registry) {
       .Method("GetGodLevel", &BattleInfo::GetGodLevel)
       .Method("GetGodById", &BattleInfo::GetGodById)
       .Method("GetPath", &BattleInfo::GetPath);
-
-  registry.Class<BattleEvent>("BattleEvent")
-      .Constructor<>()
-      .Event("AddGoldEvent", &BattleEvent::AddGoldEvent)
-      .Event("GameOverEvent", &BattleEvent::GameOverEvent)
-      .Event("KillEnemyEvent", &BattleEvent::KillEnemyEvent)
-      .Event("PveBestEvent", &BattleEvent::PveBestEvent)
-      .Event("RainbowEvent", &BattleEvent::RainbowEvent)
-      .Event("MonsterThreat", &BattleEvent::MonsterThreat)
-      .Event("DamageEvent", &BattleEvent::DamageEvent)
-      .Event("WaveStartEvent", &BattleEvent::WaveStartEvent)
-      .Event("MonsterSpawned", &BattleEvent::MonsterSpawned)
-      .Method("DispatchAddGoldEvent", &BattleEvent::DispatchAddGoldEvent)
-      .Method("DispatchGameOver", &BattleEvent::DispatchGameOver)
-      .Method("DispatchKillEnemy", &BattleEvent::DispatchKillEnemy)
-      .Method("DispatchPveBest", &BattleEvent::DispatchPveBest)
-      .Method("DispatchRainbow", &BattleEvent::DispatchRainbow)
-      .Method("DispatchMonsterThreat", &BattleEvent::DispatchMonsterThreat)
-      .Method("DispatchDamage", &BattleEvent::DispatchDamage)
-      .Method("DispatchWaveStart", &BattleEvent::DispatchWaveStart)
-      .Method("DispatchMonsterSpawned", &BattleEvent::DispatchMonsterSpawned);
 }

@@ -1,4 +1,4 @@
-// MapPath as scripts see it. Registered by RegisterBattleBindings (battle/bindings.h).
+// MapPath as scripts see it. Used by RegisterBattleBindings (battle/bindings.h).
 #pragma once
 
 #include "platform/lua/type_binding.h"

@@ -1,5 +1,5 @@
 // BattleProperty, BattleAnalytics, BattleAnalytics.Damage and BattleAnalytics.DamageInfo as
-// scripts see them. Registered by RegisterBattleBindings (battle/bindings.h).
+// scripts see them. Used by RegisterBattleBindings (battle/bindings.h).
 #pragma once
 
 #include "platform/lua/type_binding.h"
