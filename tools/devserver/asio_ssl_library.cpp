@@ -1,3 +1,3 @@
-// Asio's compiled TLS part, for the content service: the network library builds Asio's core once
-// (ASIO_SEPARATE_COMPILATION), and its TLS code is built here, next to the only user.
+// Asio's compiled TLS part, built once for the content service (the network library builds the
+// rest of Asio's compiled code).
 #include <asio/ssl/impl/src.hpp>
