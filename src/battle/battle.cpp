@@ -21,7 +21,7 @@
 #include "battle/god.h"
 #include "battle/i_movable.h"
 #include "battle/map.h"
-#include "battle/map_path.h"
+#include "battle/map/map_path.h"
 #include "battle/monster.h"
 #include "battle/spawn_mgr.h"
 #include "battle/tower.h"

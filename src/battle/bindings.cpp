@@ -33,7 +33,7 @@
 #include "battle/i_deadable.h"
 #include "battle/i_movable.h"
 #include "battle/map.h"
-#include "battle/map_path.h"
+#include "battle/map/map_path.h"
 #include "battle/monster.h"
 #include "battle/rainbow.h"
 #include "battle/rune.h"

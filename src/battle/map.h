@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "battle/grid_pos.h"
-#include "battle/map_path.h"
+#include "battle/map/map_path.h"
 #include "core/dictionary.h"
 
 class Battle;

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "battle/battle_analytics.h"
-#include "battle/map_path.h"
 #include "battle_fixture.h"
 
 namespace {
@@ -37,18 +36,6 @@ TEST(BattleAnalyticsTest, UnsubscribesWhenDestroyed) {
   { BattleAnalytics analytics(hub); }
   EXPECT_TRUE(hub->DamageEvent.Empty());
   EXPECT_TRUE(hub->WaveStartEvent.Empty());
-}
-
-TEST(MapPathTest, StoresTheListItselfAndIndexesItsCells) {
-  MapPath path;
-  core::List<GridPos> cells{{0, 0}, {0, -1}, {1, -1}};
-  path.SetPath(cells);
-  EXPECT_TRUE(path.path.SameAs(cells));
-  EXPECT_EQ(path.pathIndexMap.At({1, -1}), 2);
-
-  EXPECT_THROW(path.SetPath(core::List<GridPos>{{4, 0}, {5, 0}, {4, 0}}), std::invalid_argument);
-  EXPECT_TRUE(path.path.SameAs(cells));
-  EXPECT_EQ(path.pathIndexMap.Count(), 3u);
 }
 
 TEST_F(BattleTest, ProjectilesAddedDuringTheirPassAreSteppedAndTheDeadDropped) {

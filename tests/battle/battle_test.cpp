@@ -9,7 +9,7 @@
 #include "battle/battle_layer.h"
 #include "battle/battle_property.h"
 #include "battle/map.h"
-#include "battle/map_path.h"
+#include "battle/map/map_path.h"
 #include "battle/unit_view.h"
 #include "battle_fixture.h"
 #include "platform/engine/scene_object.h"

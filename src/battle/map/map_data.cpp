@@ -1,0 +1,17 @@
+#include "battle/map/map_data.h"
+
+MapData::MapData(const core::List<std::int32_t>& brushes, std::int32_t width, std::int32_t height) {
+  if (width < 0 || height < 0) return;
+  if (static_cast<std::int64_t>(width) * height != static_cast<std::int64_t>(brushes.Count())) return;
+  w = width;
+  h = height;
+  std::int32_t i = 0;
+  for (const std::int32_t value : brushes) {
+    const GridPos cell{i % w, -(i / w)};
+    const auto brush = static_cast<Brush>(value);
+    if (brush == Brush::Start) starts.Add(cell);
+    if (brush == Brush::End) end = cell;
+    mapGrids.Set(cell, MapGrid{cell, brush});
+    ++i;
+  }
+}
