@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "battle/grid_pos.h"
+#include "battle/base/grid_pos.h"
 #include "battle/map/map_grid.h"
 #include "core/dictionary.h"
 #include "core/list.h"

@@ -1,7 +1,7 @@
 // One cell of a map: where it is and what it holds.
 #pragma once
 
-#include "battle/grid_pos.h"
+#include "battle/base/grid_pos.h"
 #include "battle/map/brush.h"
 
 struct MapGrid {

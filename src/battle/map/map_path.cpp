@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "battle/battle_func.h"
+#include "battle/base/battle_func.h"
 
 void MapPath::SetPath(core::List<GridPos> grids) {
   core::Dictionary<GridPos, std::int32_t> indices;

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "battle/grid_pos.h"
+#include "battle/base/grid_pos.h"
 #include "core/dictionary.h"
 #include "core/list.h"
 #include "platform/engine/vector2.h"

@@ -29,7 +29,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "battle/grid_pos.h"
+#include "battle/base/grid_pos.h"
 #include "battle/map/map_data.h"
 #include "core/dictionary.h"
 #include "core/list.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "battle/battle_func.h"
+#include "battle/base/battle_func.h"
 #include "battle/map/map_data.h"
 #include "battle/map/path_find.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_func.h"
+#include "battle/base/battle_func.h"
 #include "battle/map/map_data.h"
 #include "battle/map/path_find.h"
 #include "literal_path_find.h"
