@@ -15,6 +15,7 @@ void MapPath::SetPath(core::List<GridPos> grids) {
     }
     indices.Set(cell, index++);
   }
+  way->ResetPath(grids);
   path = std::move(grids);
   pathIndexMap = std::move(indices);
 }
@@ -41,7 +42,8 @@ std::int32_t MapPath::InPathIndex(engine::Vector2 pos) const {
   return pathIndexMap.At(GetNearestPath(pos));
 }
 
-std::int32_t MapPath::GetNextCorner(engine::Vector3 unitPos, const Corners& corners) const {
+std::int32_t MapPath::GetNextCorner(engine::Vector3 unitPos) const {
+  const Corners& corners = way->Way1;
   const std::int32_t k = InPathIndex(unitPos);
   for (std::size_t i = 0; i < corners.Count(); ++i) {
     if (InPathIndex(corners[i]) > k) return static_cast<std::int32_t>(i);
@@ -58,9 +60,9 @@ std::int32_t MapPath::GetPrevCorner(engine::Vector2 pos, const Corners& wayPoint
   return found;
 }
 
-bool MapPath::IsOnCorner(engine::Vector3 unitPos, const Corners& corners) const {
+bool MapPath::IsOnCorner(engine::Vector3 unitPos) const {
   const std::int32_t k = InPathIndex(unitPos);
-  for (const engine::Vector2& corner : corners) {
+  for (const engine::Vector2& corner : way->Way1) {
     if (InPathIndex(corner) == k) return true;
   }
   return false;

@@ -55,7 +55,8 @@ TEST(MapPathTest, CornersBeforeAndAfter) {
   MapPath path;
   path.SetPath(LPath());
   // Corners of the L, and a side lane whose corners lie off the cell centres.
-  const MapPath::Corners corners{{0, 0}, {3, 0}, {3, -3}};
+  ASSERT_EQ(std::vector<Vector2>(path.way->Way1.begin(), path.way->Way1.end()),
+            (std::vector<Vector2>{{0, 0}, {3, 0}, {3, -3}}));
   const MapPath::Corners lane{{0.0f, 0.3f}, {3.3f, 0.3f}, {3.3f, -3.0f}};
   struct Case {
     Vector3 unit;
@@ -68,15 +69,30 @@ TEST(MapPathTest, CornersBeforeAndAfter) {
                        Case{{3, 0, -1}, 2, 1, false},      // past the turn
                        Case{{3, 0, -3}, 2, 1, true},       // on the last corner: no later one
                        Case{{6, 0, -9}, 2, 1, true}}) {    // off the path, nearest the last cell
-    EXPECT_EQ(path.GetNextCorner(c.unit, corners), c.next) << c.unit.x << "," << c.unit.z;
-    EXPECT_EQ(path.GetPrevCorner(c.unit, corners), c.prev) << c.unit.x << "," << c.unit.z;
+    EXPECT_EQ(path.GetNextCorner(c.unit), c.next) << c.unit.x << "," << c.unit.z;
+    EXPECT_EQ(path.GetPrevCorner(c.unit), c.prev) << c.unit.x << "," << c.unit.z;
+    EXPECT_EQ(path.GetPrevCorner(Vector2{c.unit.x, c.unit.z}), c.prev) << c.unit.x << "," << c.unit.z;
     EXPECT_EQ(path.GetPrevCorner(c.unit, lane), c.prev) << c.unit.x << "," << c.unit.z;
-    EXPECT_EQ(path.IsOnCorner(c.unit, corners), c.onCorner) << c.unit.x << "," << c.unit.z;
+    EXPECT_EQ(path.IsOnCorner(c.unit), c.onCorner) << c.unit.x << "," << c.unit.z;
   }
-  const MapPath::Corners none;
-  EXPECT_EQ(path.GetNextCorner(Vector3{1, 0, 0}, none), -1);
-  EXPECT_EQ(path.GetPrevCorner(Vector2{1, 0}, none), 0);
-  EXPECT_FALSE(path.IsOnCorner(Vector3{1, 0, 0}, none));
+}
+
+TEST(MapPathTest, OneCellHasNoCorners) {
+  MapPath path;
+  path.SetPath({{2, -2}});
+  EXPECT_TRUE(path.way->Way1.Empty());
+  EXPECT_EQ(path.GetNextCorner(Vector3{2, 0, -2}), -1);
+  EXPECT_EQ(path.GetPrevCorner(Vector3{2, 0, -2}), 0);
+  EXPECT_FALSE(path.IsOnCorner(Vector3{2, 0, -2}));
+}
+
+TEST(MapPathTest, NewCellsRefillTheLinesWalkersHold) {
+  MapPath path;
+  path.SetPath(LPath());
+  const Way::Line corners = path.way->Way1;  // a walker's handle
+  path.SetPath({{0, 0}, {0, -1}, {1, -1}});
+  EXPECT_TRUE(corners.SameAs(path.way->Way1));
+  EXPECT_EQ(std::vector<Vector2>(corners.begin(), corners.end()), (std::vector<Vector2>{{0, 0}, {0, -1}, {1, -1}}));
 }
 
 }  // namespace
