@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/engine/clone.h"
+#include "platform/engine/ref.h"
 #include "platform/engine/scene_object.h"
 
 namespace engine {
@@ -9,6 +11,19 @@ namespace engine {
 ObjectTemplate::ObjectTemplate(std::string name, Builder builder, bool active)
     : Asset(kTypeName, std::move(name)), builder_(std::move(builder)), active_(active) {
   if (!builder_) throw std::invalid_argument("object template '" + Name() + "' needs a builder");
+}
+
+std::shared_ptr<ObjectTemplate> ObjectTemplate::FromObject(SceneObject& original) {
+  Ref<SceneObject> source(&original);
+  return std::make_shared<ObjectTemplate>(
+      original.Name(),
+      [source](SceneObject& root) {
+        const SceneObject* from = source.Get();
+        if (from == nullptr) throw std::logic_error("the template's original object has been destroyed");
+        root.GetTransform().SetLocalPosition(from->GetTransform().LocalPosition());
+        CloneInto(*from, root);
+      },
+      original.ActiveSelf());
 }
 
 SceneObject* ObjectTemplate::Instantiate(SceneObject* parent) const {

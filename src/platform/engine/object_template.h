@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/engine/asset.h"
@@ -20,6 +21,11 @@ class ObjectTemplate final : public Asset {
 
   // Throws std::invalid_argument for an empty builder.
   ObjectTemplate(std::string name, Builder builder, bool active = true);
+
+  // A template whose instances are clones of an existing object (clone.h), named after it and
+  // with its active flag. Instantiating after the object has been destroyed throws
+  // std::logic_error.
+  static std::shared_ptr<ObjectTemplate> FromObject(SceneObject& original);
 
   // The active flag every instance ends up with.
   bool Active() const { return active_; }
