@@ -26,7 +26,7 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::FromObject(SceneObject& original
       original.ActiveSelf());
 }
 
-SceneObject* ObjectTemplate::Instantiate(SceneObject* parent) const {
+SceneObject* ObjectTemplate::Instantiate(SceneObject* parent, bool active) const {
   SceneObject* object = SceneObject::Create(Name(), parent);
   object->SetActive(false);
   try {
@@ -35,7 +35,7 @@ SceneObject* ObjectTemplate::Instantiate(SceneObject* parent) const {
     Destroy(object);
     throw;
   }
-  object->SetActive(active_);
+  object->SetActive(active);
   return object;
 }
 
