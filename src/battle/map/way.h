@@ -10,8 +10,8 @@
 
 #include <array>
 
-#include "battle/dir.h"
-#include "battle/grid_pos.h"
+#include "battle/base/dir.h"
+#include "battle/base/grid_pos.h"
 #include "core/dictionary.h"
 #include "core/list.h"
 #include "platform/engine/vector2.h"

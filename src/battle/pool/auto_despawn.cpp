@@ -7,7 +7,7 @@ namespace {
 const bool kRegistered = (engine::TypeRegistry::Register<AutoDespawn>(), true);
 }  // namespace
 
-void AutoDespawn::OnEnable() { StartRoutine(DespawnLater()); }
+void AutoDespawn::OnEnabled() { StartRoutine(DespawnLater()); }
 
 engine::Routine AutoDespawn::DespawnLater() {
   co_await engine::WaitSeconds(time);

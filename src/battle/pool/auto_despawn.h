@@ -20,7 +20,7 @@ class AutoDespawn final : public engine::Component {
   void DespawnSelf();
 
  protected:
-  void OnEnable() override;
+  void OnEnabled() override;
 
  private:
   engine::Routine DespawnLater();

@@ -6,7 +6,7 @@ namespace {
 const bool kRegistered = (engine::TypeRegistry::Register<AutoHidden>(), true);
 }  // namespace
 
-void AutoHidden::OnEnable() { StartRoutine(HideLater()); }
+void AutoHidden::OnEnabled() { StartRoutine(HideLater()); }
 
 engine::Routine AutoHidden::HideLater() {
   co_await engine::WaitSeconds(time);

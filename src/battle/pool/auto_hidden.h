@@ -12,7 +12,7 @@ class AutoHidden final : public engine::Component {
   float time = 2;
 
  protected:
-  void OnEnable() override;
+  void OnEnabled() override;
 
  private:
   engine::Routine HideLater();

@@ -1,8 +1,8 @@
 #include "battle/pool/effect_spawn.h"
 
+#include "battle/base/battle_layer.h"
 #include "battle/pool/ez_pool.h"
 #include "platform/engine/console.h"
-#include "platform/engine/render_layers.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ void SetLayerBelow(engine::SceneObject& object, int layer) {
 
 }  // namespace
 
-void EffectSpawn::Awake() { rotateRoot = GetSceneObject()->Find(kRotatePath); }
+void EffectSpawn::OnCreate() { rotateRoot = GetSceneObject()->Find(kRotatePath); }
 
 engine::SceneObject* EffectSpawn::Spawn(const std::string& effectName, SpawanType type) {
   engine::SceneObject* go = EzPool::TrySpawn(effectName);
@@ -23,8 +23,7 @@ engine::SceneObject* EffectSpawn::Spawn(const std::string& effectName, SpawanTyp
     engine::ConsoleWrite(engine::ConsoleType::Info, effectName + "cant spawn");
     return nullptr;
   }
-  static const int kBattleLayer = engine::RenderLayers::NameToLayer("Battle");
-  SetLayerBelow(*go, kBattleLayer);
+  SetLayerBelow(*go, BattleLayer::battle);
   engine::Transform& effect = go->GetTransform();
   effect.SetPosition(GetTransform().Position());
   if (type == SpawanType::None) return go;

@@ -30,5 +30,5 @@ class EffectSpawn final : public engine::Component {
   void SpawnRotate(const std::string& effectName) { Spawn(effectName, SpawanType::Rotate); }
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
 };

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "audio/audio_manager.h"
-#include "platform/engine/asset_store.h"
+#include "battle/base/util.h"
 #include "platform/engine/console.h"
 
 using engine::ConsoleType;
@@ -113,9 +113,9 @@ SceneObject* EzPool::TrySpawn(const std::string& poolName, SceneObject* parent, 
   if (pools->FindPool(poolName) != nullptr) return Spawn(poolName, parent, position);
   // One load per key, however often it is asked for before the load is done.
   if (!pools->loading_.insert(poolName).second) return nullptr;
-  const auto load = engine::AssetStore::Load<engine::ObjectTemplate>(poolName);
+  const auto load = TDBattle::Util::LoadTemplateAsync(poolName);
   std::weak_ptr<EzPool> owner = instance;
-  load->OnCompleted([owner, poolName](engine::AsyncOperation& op) {
+  load->OnCompleted([owner, poolName](engine::PendingOperation& op) {
     const auto& done = static_cast<engine::AssetLoad<engine::ObjectTemplate>&>(op);
     if (auto self = owner.lock()) self->OnTemplateLoaded(poolName, done.Result(), done.Error());
   });

@@ -62,7 +62,7 @@ PoolObject* Pool::NewObjectInstance() {
   engine::SceneObject* object = nullptr;
   try {
     // Made inactive: a new instance wakes only when it is handed out.
-    object = poolObjectTemplate->Instantiate(nullptr, false);
+    object = poolObjectTemplate->CreateObject(nullptr, false);
   } catch (const std::exception& e) {
     ConsoleWrite(ConsoleType::Error, "Pool " + poolName + " could not make an object: " + e.what());
     return nullptr;

@@ -13,7 +13,7 @@ void CopyChildren(const SceneObject& original, SceneObject& target) {
   for (std::size_t i = 0; i < original.ChildCount(); ++i) {
     const SceneObject& child = *original.GetChild(i);
     SceneObject* copy = SceneObject::Create(child.Name(), &target);
-    copy->SetActive(child.ActiveSelf());
+    copy->SetActive(child.ActiveFlag());
     copy->GetTransform().SetLocalPosition(child.GetTransform().LocalPosition());
     CloneInto(child, *copy);
   }
@@ -53,7 +53,7 @@ SceneObject* Clone(const SceneObject& original, SceneObject* parent) {
     Destroy(copy);
     throw;
   }
-  copy->SetActive(original.ActiveSelf());
+  copy->SetActive(original.ActiveFlag());
   return copy;
 }
 

@@ -23,10 +23,10 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::FromObject(SceneObject& original
         root.GetTransform().SetLocalPosition(from->GetTransform().LocalPosition());
         CloneInto(*from, root);
       },
-      original.ActiveSelf());
+      original.ActiveFlag());
 }
 
-SceneObject* ObjectTemplate::Instantiate(SceneObject* parent, bool active) const {
+SceneObject* ObjectTemplate::CreateObject(SceneObject* parent, bool active) const {
   SceneObject* object = SceneObject::Create(Name(), parent);
   object->SetActive(false);
   try {

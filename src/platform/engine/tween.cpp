@@ -97,7 +97,7 @@ Routine Tween::Run(std::shared_ptr<Tween> tween) {
   while (true) {
     co_await WaitFrame();
     if (tween->finished_) co_return;
-    if (tween->Advance(tween->ignoreTimeScale_ ? App::UnscaledDeltaTime() : App::DeltaTime())) co_return;
+    if (tween->Advance(tween->ignoreTimeScale_ ? App::RealDeltaTime() : App::DeltaTime())) co_return;
   }
 }
 

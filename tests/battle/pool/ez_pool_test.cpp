@@ -44,7 +44,7 @@ TEST_F(PoolTest, ReturnedInstancesWaitInactiveUnderThePoolRootAndComeBackReset) 
 
   SceneObject* orc = EzPool::Spawn("orc", lane, {6, 0, -2});
   ASSERT_NE(orc, nullptr);
-  EXPECT_TRUE(orc->ActiveSelf());
+  EXPECT_TRUE(orc->ActiveFlag());
   EXPECT_EQ(orc->Parent(), lane);
   EXPECT_EQ(orc->GetTransform().Position(), engine::Vector3(6, 0, -2));
   auto* po = orc->GetComponent<PoolObject>();
@@ -52,7 +52,7 @@ TEST_F(PoolTest, ReturnedInstancesWaitInactiveUnderThePoolRootAndComeBackReset) 
 
   EzPool::Despawn(orc, poolRoot);
   EXPECT_EQ(orc->Parent(), poolRoot);
-  EXPECT_FALSE(orc->ActiveSelf());
+  EXPECT_FALSE(orc->ActiveFlag());
   EXPECT_TRUE(po->isPooled);
   // A second return is harmless: the instance is on the stack once.
   EzPool::Despawn(orc, poolRoot);
@@ -60,7 +60,7 @@ TEST_F(PoolTest, ReturnedInstancesWaitInactiveUnderThePoolRootAndComeBackReset) 
 
   SceneObject* again = EzPool::Spawn("orc", nullptr, {1, 0, 1});
   EXPECT_EQ(again, orc);
-  EXPECT_TRUE(again->ActiveSelf());
+  EXPECT_TRUE(again->ActiveFlag());
   EXPECT_EQ(again->Parent(), nullptr);
   EXPECT_EQ(again->GetTransform().Position(), engine::Vector3(1, 0, 1));
   EXPECT_FALSE(po->isPooled);
@@ -77,7 +77,7 @@ TEST_F(PoolTest, DespawnReturnsNestedPooledObjectsWhereTheyAre) {
 
   EzPool::Despawn(model);
   EXPECT_TRUE(burn->GetComponent<PoolObject>()->isPooled);
-  EXPECT_FALSE(burn->ActiveSelf());
+  EXPECT_FALSE(burn->ActiveFlag());
   EXPECT_EQ(burn->Parent(), model->Find("Body"));
   EXPECT_EQ(pools_->FindPool("burn")->availableObjStack.size(), 2u);
   EXPECT_EQ(EzPool::Spawn("burn"), burn);
@@ -107,7 +107,7 @@ TEST_F(PoolTest, ProblemsAreLoggedAndAnsweredWithNone) {
   pools_->FindPool("ruby")->ReturnObjectToPool(*po);
   EXPECT_EQ(console_.Count("Trying to add object to incorrect pool gem ruby"), 1u);
   EXPECT_FALSE(po->isPooled);
-  EXPECT_TRUE(gem->ActiveSelf());
+  EXPECT_TRUE(gem->ActiveFlag());
 }
 
 TEST_F(PoolTest, InstancesDestroyedWhileWaitingAreSkipped) {
@@ -165,9 +165,9 @@ TEST_F(PoolTest, AnEarlierUsesDelayedDespawnNeverTouchesTheNextUse) {
   ASSERT_EQ(second, first);
   engine::App::Frame(0.5f);
   engine::App::Frame(0.25f);
-  EXPECT_TRUE(second->ActiveSelf()) << "the first use's despawn reached the second use";
+  EXPECT_TRUE(second->ActiveFlag()) << "the first use's despawn reached the second use";
   engine::App::Frame(0.25f);
-  EXPECT_FALSE(second->ActiveSelf());
+  EXPECT_FALSE(second->ActiveFlag());
   EXPECT_TRUE(second->GetComponent<PoolObject>()->isPooled);
 
   SceneObject* loose = SceneObject::Create("Loose");
@@ -181,14 +181,14 @@ TEST_F(PoolTest, AutoHiddenDeactivatesAfterItsTimeEachActivation) {
   bubble->AddComponent<AutoHidden>()->time = 0.5f;
   bubble->SetActive(true);
   engine::App::Frame(0.25f);
-  EXPECT_TRUE(bubble->ActiveSelf());
+  EXPECT_TRUE(bubble->ActiveFlag());
   engine::App::Frame(0.25f);
-  EXPECT_FALSE(bubble->ActiveSelf());
+  EXPECT_FALSE(bubble->ActiveFlag());
   bubble->SetActive(true);
   engine::App::Frame(0.25f);
-  EXPECT_TRUE(bubble->ActiveSelf());
+  EXPECT_TRUE(bubble->ActiveFlag());
   engine::App::Frame(0.3f);
-  EXPECT_FALSE(bubble->ActiveSelf());
+  EXPECT_FALSE(bubble->ActiveFlag());
 }
 
 TEST_F(PoolTest, StaticOperationsWithoutARegistryLogAndDoNothing) {

@@ -26,7 +26,7 @@ class Stats : public Component {
   int powerAtCreate = -1;
 
  protected:
-  void Awake() override { powerAtCreate = power; }
+  void OnCreate() override { powerAtCreate = power; }
 };
 
 // Owns something that cannot be copied.
@@ -74,7 +74,7 @@ TEST_F(CloneTest, CopiesTheTreeWithComponentFieldsAndWakesOnlyTheFinishedClone) 
   auto* copiedStats = copy->GetComponent<Stats>();
   ASSERT_NE(copiedStats, nullptr);
   EXPECT_NE(copiedStats, stats);
-  EXPECT_NE(copiedStats->InstanceId(), stats->InstanceId());
+  EXPECT_NE(copiedStats->ObjectId(), stats->ObjectId());
   EXPECT_EQ(copiedStats->power, 7);
   EXPECT_EQ(copiedStats->tag, "arrow");
   EXPECT_EQ(copiedStats->shared, stats->shared);
@@ -86,9 +86,9 @@ TEST_F(CloneTest, CopiesTheTreeWithComponentFieldsAndWakesOnlyTheFinishedClone) 
   EXPECT_EQ(copy->GetChild(0)->Name(), "Body");
   EXPECT_EQ(copy->GetChild(0)->GetTransform().LocalPosition(), Vector3(0, 1, 0));
   EXPECT_NE(copy->Find("Body/Gun"), nullptr);
-  EXPECT_FALSE(copy->GetChild(1)->ActiveSelf());
-  EXPECT_TRUE(copy->GetChild(0)->ActiveInHierarchy());
-  EXPECT_EQ(journal_, (std::vector<std::string>{"body:Awake", "body:OnEnable"}));
+  EXPECT_FALSE(copy->GetChild(1)->ActiveFlag());
+  EXPECT_TRUE(copy->GetChild(0)->ActiveInTree());
+  EXPECT_EQ(journal_, (std::vector<std::string>{"body:OnCreate", "body:OnEnabled"}));
 
   // A disabled component wakes when its object is active; its fields were there already.
   copiedStats->power = 9;
@@ -102,10 +102,10 @@ TEST_F(CloneTest, InactiveOriginalsGiveInactiveClonesThatWakeWhenActivated) {
   original->SetActive(false);
   journal_.clear();
   SceneObject* copy = Clone(*original);
-  EXPECT_FALSE(copy->ActiveSelf());
+  EXPECT_FALSE(copy->ActiveFlag());
   EXPECT_TRUE(journal_.empty());
   copy->SetActive(true);
-  EXPECT_EQ(journal_, (std::vector<std::string>{"fx:Awake", "fx:OnEnable"}));
+  EXPECT_EQ(journal_, (std::vector<std::string>{"fx:OnCreate", "fx:OnEnabled"}));
 }
 
 TEST_F(CloneTest, RefusesWhatCannotBeCopiedAndLeavesNothingBehind) {
@@ -135,14 +135,14 @@ TEST_F(CloneTest, TemplatesOfAnObjectCloneItUntilItIsGone) {
   EXPECT_EQ(arrows->Name(), "Arrow");
   EXPECT_FALSE(arrows->Active());
 
-  SceneObject* first = arrows->Instantiate();
-  EXPECT_FALSE(first->ActiveSelf());
+  SceneObject* first = arrows->CreateObject();
+  EXPECT_FALSE(first->ActiveFlag());
   EXPECT_EQ(first->GetComponent<Stats>()->power, 3);
   EXPECT_NE(first->Find("Tip"), nullptr);
 
   Destroy(original);
   App::Frame(0.02f);
-  EXPECT_THROW(arrows->Instantiate(), std::logic_error);
+  EXPECT_THROW(arrows->CreateObject(), std::logic_error);
 }
 
 }  // namespace
