@@ -3,10 +3,6 @@
 #include "battle/pool/ez_pool.h"
 #include "platform/engine/console.h"
 
-namespace {
-const bool kRegistered = (engine::TypeRegistry::Register<AutoDespawn>(), true);
-}  // namespace
-
 void AutoDespawn::OnEnabled() { StartRoutine(DespawnLater()); }
 
 engine::Routine AutoDespawn::DespawnLater() {

@@ -2,10 +2,6 @@
 
 #include "platform/engine/scene_object.h"
 
-namespace {
-const bool kRegistered = (engine::TypeRegistry::Register<AutoHidden>(), true);
-}  // namespace
-
 void AutoHidden::OnEnabled() { StartRoutine(HideLater()); }
 
 engine::Routine AutoHidden::HideLater() {

@@ -6,8 +6,6 @@
 
 namespace {
 
-const bool kRegistered = (engine::TypeRegistry::Register<EffectSpawn>(), true);
-
 void SetLayerBelow(engine::SceneObject& object, int layer) {
   object.SetLayer(layer);
   for (std::size_t i = 0; i < object.ChildCount(); ++i) SetLayerBelow(*object.GetChild(i), layer);
