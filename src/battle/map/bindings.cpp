@@ -1,18 +1,15 @@
 #include "battle/map/bindings.h"
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "battle/base/battle_member.h"
 #include "battle/map/brush.h"
+#include "battle/map/lane_bindings.h"
 #include "battle/map/map_data.h"
 #include "battle/map/map_grid.h"
 #include "battle/map/map_path.h"
 #include "battle/map/path_find.h"
-#include "battle/map/way.h"
 #include "platform/lua/binding.h"
 
 namespace lua = engine::lua;
@@ -65,24 +62,6 @@ void RegisterSearch(lua::Registry& registry) {
                          GridPos sp) { return search.Find(RequireMember(mapData, "PathFind.Find mapData"), towerData, sp); });
 }
 
-// The lane arrays read as Lua arrays of the Way's own lines (shared, not copied).
-template <std::size_t N>
-auto Lanes(std::array<Way::Line, N> Way::*lanes) {
-  return [lanes](const Way& way) { return std::vector<Way::Line>((way.*lanes).begin(), (way.*lanes).end()); };
-}
-
-void RegisterWay(lua::Registry& registry) {
-  registry.Class<Way>("Way")
-      .Constructor<>()
-      .Field("Way1", &Way::Way1)
-      .Field("AllWay1", &Way::AllWay1)
-      .Property("Way2", Lanes(&Way::Way2))
-      .Property("Way3", Lanes(&Way::Way3))
-      .Property("AllWay2", Lanes(&Way::AllWay2))
-      .Property("AllWay3", Lanes(&Way::AllWay3))
-      .Method("ResetPath", &Way::ResetPath);
-}
-
 void RegisterPath(lua::Registry& registry) {
   registry.Class<MapPath>("MapPath")
       .Constructor<>()
@@ -109,6 +88,6 @@ void RegisterPath(lua::Registry& registry) {
 void RegisterBattleMapBindings(lua::Registry& registry) {
   RegisterGrid(registry);
   RegisterSearch(registry);
-  RegisterWay(registry);
+  RegisterBattleLaneBindings(registry);
   RegisterPath(registry);
 }

@@ -6,16 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/base/battle_func.h"
+
 namespace {
 
 using engine::Vector2;
-
-// The direction of a step from one cell to the next, as the battle reckons it.
-Dir StepDir(GridPos from, GridPos to) {
-  if (from == to) return Dir::Invalid;
-  if (from.x == to.x) return from.y < to.y ? Dir::Up : Dir::Down;
-  return from.x < to.x ? Dir::Right : Dir::Left;
-}
 
 const char* DirName(Dir dir) {
   switch (dir) {
@@ -175,7 +170,7 @@ void Way::ResetPath(const core::List<GridPos>& path) {
   if (count == 1) addStraight(0, Dir::Down, false, Site{path, 0});
   Dir last = Dir::Invalid;
   for (std::size_t i = 0; i + 1 < count; ++i) {
-    const Dir dir = StepDir(path[i], path[i + 1]);
+    const Dir dir = BattleFunc::GetDir(path[i], path[i + 1]);
     if (i == 0) {
       addStraight(0, dir, true, Site{path, 0});
     } else if (dir == last) {

@@ -56,6 +56,9 @@ class Component : public Object, public RoutineHost {
   Component* GetComponent(const TypeInfo& type) const;
 
  protected:
+  // A clone keeps the enabled flag and nothing of the original's place in the world.
+  Component(const Component& original) : Object(original), RoutineHost(original), enabled_(original.enabled_) {}
+
   virtual void OnCreate() {}
   virtual void OnEnabled() {}
   virtual void OnFirstFrame() {}

@@ -20,6 +20,7 @@
 #include "platform/lua/binding.h"
 #include "platform/lua/bindings.h"
 #include "platform/lua/component_type.h"
+#include "platform/lua/sprite_bindings.h"
 
 namespace engine::lua {
 
@@ -276,6 +277,7 @@ void RegisterEngineBindings(Registry& registry) {
   RegisterObjects(registry);
   RegisterServices(registry);
   RegisterPlatform(registry);
+  RegisterSpriteBindings(registry);
 }
 
 }  // namespace engine::lua
