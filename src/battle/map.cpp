@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "battle/battle_gone_error.h"
 #include "battle/base/battle_info.h"
@@ -108,6 +109,13 @@ void Map::SetPath(const std::optional<PathDictionary>& pathDict) {
   if (!pathDict) return;
   CheckPaths(*pathDict);
   for (const auto& [start, cells] : *pathDict) paths.At(start)->SetPath(cells);
+
+  std::vector<core::List<GridPos>> installed;
+  for (const auto& [start, path] : paths) {
+    if (path && !path->path.Empty()) installed.push_back(path->path);
+  }
+  engine::Transform* root = LockBattle(battle)->poolRoot.Get();
+  autoTilePath->GenPathView(installed, root != nullptr ? root->GetSceneObject() : nullptr, mapStyle);
 }
 
 bool Map::SetSavedPath(const BattleInfo& battleInfo) {

@@ -5,8 +5,9 @@
 // only when the level uses another grid than the one loaded, which empties the paths (new
 // MapPath objects; monsters keep the ones they walk). SetPath installs paths all or nothing:
 // every key must be a start cell, every list non-empty, free of repeats and made of neighbouring
-// cells, else it throws std::invalid_argument and changes nothing. GenNewPath searches paths
-// around the current towers, or around none if that fails, and installs them.
+// cells, else it throws std::invalid_argument and changes nothing; after an install the path
+// tiles are drawn anew from all installed paths, in map order. GenNewPath searches paths around
+// the current towers, or around none if that fails, and installs them.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "battle/base/grid_pos.h"
+#include "battle/map/auto_tile_path.h"
 #include "battle/map/map_data.h"
 #include "battle/map/map_path.h"
 #include "core/dictionary.h"
@@ -32,6 +34,8 @@ class Map {
 
   std::weak_ptr<Battle> battle;
   std::shared_ptr<MapData> mapData = std::make_shared<MapData>();
+  // The path tiles, redrawn from every installed path whenever paths are installed.
+  const std::shared_ptr<AutoTilePath> autoTilePath = std::make_shared<AutoTilePath>();
   // Start cell to its path, in the order of the start cells: the order in which monsters are
   // handed paths and paths are reported to the scripts.
   core::Dictionary<GridPos, std::shared_ptr<MapPath>> paths;
@@ -63,6 +67,8 @@ class Map {
   // Paths around the current towers, else around none; nothing changes when neither exists.
   void GenNewPath();
   bool IsOnPath(GridPos vector2Int) const;
+  // Starts or stops the blinking of the path tiles.
+  void SetPathBlink(bool blink) { autoTilePath->SetPathBlink(blink); }
   // Writes every path's cells to the battle log.
   void PrintPath() const;
 

@@ -28,6 +28,7 @@ void RegisterBattleMemberBindings(lua::Registry& registry) {
       .Constructor(ForBattle<Map>())
       .Property("battle", WeakGetter(&Map::battle), WeakSetter(&Map::battle))
       .Field("mapData", &Map::mapData)
+      .ReadOnly("autoTilePath", &Map::autoTilePath)
       .Field("paths", &Map::paths)
       .Field("levelWorldMapId", &Map::levelWorldMapId)
       .Field("mapStyle", &Map::mapStyle)
@@ -43,6 +44,7 @@ void RegisterBattleMemberBindings(lua::Registry& registry) {
       .Method("SetSavedPath", &Map::SetSavedPath)
       .Method("GenNewPath", &Map::GenNewPath)
       .Method("IsOnPath", &Map::IsOnPath)
+      .Method("SetPathBlink", &Map::SetPathBlink)
       .Method("PrintPath", &Map::PrintPath);
   // The position queries of a path for a unit: its position's x and z.
   registry.Class<MapPath>("MapPath")

@@ -160,6 +160,24 @@ TEST_F(MapTest, SetPathInstallsTheListsGivenAndKeepsTheOthers) {
   EXPECT_TRUE(map().paths.At({0, 0})->path.SameAs(cells));
 }
 
+TEST_F(MapTest, TilesShowEveryInstalledPathNotOnlyTheListsGiven) {
+  map().Init(10, *config);
+  map().GenNewPath();
+  // The lower path runs along the bottom row; its inner cells carry tiles.
+  ASSERT_EQ(Of(map().paths.At({0, -2})->path), (Cells{{0, -2}, {1, -2}, {2, -2}, {3, -2}}));
+  map().SetPath(Map::PathDictionary{{{0, 0}, {{0, 0}, {1, 0}, {1, -1}, {2, -1}, {3, -1}, {3, -2}}}});
+  const auto& tiles = map().autoTilePath->pathViews;
+  EXPECT_TRUE(tiles.ContainsKey({1, -1}));  // the list given
+  EXPECT_TRUE(tiles.ContainsKey({2, -2}));  // the path kept
+  EXPECT_FALSE(tiles.ContainsKey({2, 0}));  // the path replaced
+  EXPECT_EQ(tiles.At({1, -2})->value, AutoTilePath::Dir::LeftRight);
+
+  map().SetPathBlink(true);
+  EXPECT_TRUE(map().autoTilePath->IsBlinking());
+  map().SetPathBlink(false);
+  EXPECT_FALSE(map().autoTilePath->IsBlinking());
+}
+
 TEST_F(MapTest, SetPathRefusesAnyBadListAndInstallsNone) {
   map().Init(10, *config);
   map().GenNewPath();
