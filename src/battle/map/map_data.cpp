@@ -1,8 +1,9 @@
 #include "battle/map/map_data.h"
 
 MapData::MapData(const core::List<std::int32_t>& brushes, std::int32_t width, std::int32_t height) {
-  if (width < 0 || height < 0) return;
-  if (static_cast<std::int64_t>(width) * height != static_cast<std::int64_t>(brushes.Count())) return;
+  const std::int64_t cells = static_cast<std::int64_t>(width) * height;
+  if (width < 0 || height < 0 || cells > kMaxCells) return;
+  if (cells != static_cast<std::int64_t>(brushes.Count())) return;
   w = width;
   h = height;
   std::int32_t i = 0;

@@ -12,6 +12,10 @@
 
 class MapData {
  public:
+  // The largest grid accepted from map data: far beyond any level, small enough that a grid
+  // and a search over it stay within a few hundred megabytes.
+  static constexpr std::int64_t kMaxCells = std::int64_t{1} << 20;
+
   MapData() = default;
   MapData(const core::List<std::int32_t>& brushes, std::int32_t width, std::int32_t height);
 

@@ -32,7 +32,8 @@ TEST(MapDataTest, WrongSizeLeavesAnEmptyGrid) {
     std::int32_t w, h;
     std::size_t count;
   };
-  for (const Case c : {Case{4, 3, 11}, Case{4, 3, 13}, Case{-2, -3, 6}, Case{-1, 0, 0}, Case{65536, 65536, 0}}) {
+  for (const Case c : {Case{4, 3, 11}, Case{4, 3, 13}, Case{-2, -3, 6}, Case{-1, 0, 0}, Case{65536, 65536, 0},
+                       Case{1025, 1024, 1025 * 1024}}) {  // more cells than any grid may have
     const MapData map = Grid(c.w, c.h, std::vector<std::int32_t>(c.count, 8));
     EXPECT_EQ(map.w, 0) << c.w << "x" << c.h;
     EXPECT_EQ(map.h, 0);
