@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"AnotherStartBlocks", 3, 1, {S, S, E}, {}, {}},
         MapCase{"OtherBrushesBlock", 3, 2, {S, 5, E, 3, 3, 3}, {}, {{0, 0}, {0, -1}, {1, -1}, {2, -1}, {2, 0}}},
         MapCase{"TowersWallInTheEnd", 3, 3, {S, 0, 0, 0, 0, 0, 0, 0, E}, {{1, -2}, {2, -1}}, {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 TEST(PathFindTest, FirstDiscoveryIsNotTheCheapestRoute) {
   const std::vector<GridPos> ours{{2, 0}, {1, 0}, {1, -1}, {0, -1}, {0, -2}, {0, -3}, {1, -3}};
