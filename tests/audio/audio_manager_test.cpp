@@ -210,7 +210,7 @@ TEST_F(AudioManagerTest, FaderWithoutAPositiveDurationSetsTheTargetAndStops) {
     object->SetActive(false);
     auto* player = object->AddComponent<engine::AudioSource>();
     player->SetClip(clips_.rainbow);
-    player->SetPlayOnAwake(false);
+    player->SetPlayOnEnable(false);
     auto* fader = object->AddComponent<AudioFader>();
     fader->InitialVolume = 1;
     fader->TargetVolume = 0.4f;
