@@ -10,7 +10,7 @@
 
 #include "audio/audio_fader.h"
 #include "audio/audio_play.h"
-#include "audio/audio_settings.h"
+#include "audio/stored_switches/audio_settings.h"
 #include "core/files.h"
 #include "platform/engine/app.h"
 #include "platform/engine/asset_store.h"
