@@ -408,6 +408,25 @@ TEST_F(BattleRecordsTest, AFailingRecordEndsTheStepAndTheRecordsAfterItWait) {
   EXPECT_FALSE(tower->IsDead());
 }
 
+TEST_F(BattleRecordsTest, RecordsAfterAFailingOneGoAheadOfThoseQueuedWhileItApplied) {
+  auto tower = AddTower(1);
+  auto monster = AddMonster("doomed");
+  // The failing record's handler queues a move to (1,-1) and throws; the move to (2,-1) was
+  // queued behind the failing record, so it applies first and the later one wins.
+  monster->OnDead.Add([&](bool) {
+    Queue(RecordType::MoveTower, {1, -101});
+    throw std::runtime_error("handler failed");
+  });
+  Queue(RecordType::KillAllMonsters);
+  Queue(RecordType::MoveTower, {1, -201});
+  EXPECT_THROW(battle->Update(), std::runtime_error);
+  ASSERT_EQ(battle->battleRecord->records.Count(), 2u);
+
+  battle->Update();
+  EXPECT_EQ(tower->gridPos, GridPos(1, -1));
+  EXPECT_TRUE(battle->battleRecord->records.Empty());
+}
+
 TEST_F(BattleTest, UpdateViewInterpolatesEveryMovableWithAClampedFactor) {
   auto bullet = AddBullet();
   bullet->lastPos = {0, 0, 0};

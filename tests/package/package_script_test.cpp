@@ -16,7 +16,7 @@
 #include "package/package_loader.h"
 #include "platform/engine/console.h"
 #include "platform/lua/binding.h"
-#include "package_test_support.h"
+#include "package_fixtures.h"
 #include "lua_chunk.h"
 
 namespace {
@@ -47,7 +47,7 @@ struct ConfigSnapshot {
 
 class PackageScriptTest : public ::testing::Test {
  protected:
-  PackageScriptTest() : salt_(packagetest::kTestSalt) {}
+  PackageScriptTest() : salt_(testsupport::kTestSalt) {}
 
   void SetUp() override {
     Halvern::PackageSources sources;
@@ -72,8 +72,8 @@ class PackageScriptTest : public ::testing::Test {
   std::string ErrorOf(const std::string& code) { return testsupport::ChunkError(*vm_, code); }
 
   ConfigSnapshot config_;
-  packagetest::SaltScope salt_;
-  packagetest::TempDir dir_;
+  testsupport::SaltScope salt_;
+  testsupport::TempDir dir_;
   std::shared_ptr<Halvern::PackageManifest> manifest_;
   std::unique_ptr<engine::lua::Vm> vm_;
 };
@@ -157,7 +157,7 @@ TEST_F(PackageScriptTest, TheSharedCipherRunsFromScripts) {
 
 TEST_F(PackageScriptTest, BadScriptInputRaisesClearErrors) {
   const std::string damaged = PackageLoader::ResolvePackage("Config.bin");
-  core::WriteFileAtomic(dir_ / "Packages" / damaged, Halvern::PackageFile::Seal(damaged, packagetest::RandomBytes(500, 4)));
+  core::WriteFileAtomic(dir_ / "Packages" / damaged, Halvern::PackageFile::Seal(damaged, testsupport::RandomBytes(500, 4)));
   const struct {
     const char* code;
     std::string error;
