@@ -8,6 +8,7 @@
 #include "battle/base/grid_pos.h"
 #include "battle/battle.h"
 #include "battle/bindings.h"
+#include "battle/list_bindings.h"
 #include "battle/map.h"
 #include "battle/map/map_path.h"
 #include "battle/projectiles/bullet_mgr.h"

@@ -4,6 +4,7 @@
 #include "battle/base/bindings.h"
 #include "battle/base/god_info.h"
 #include "battle/base/grid_pos.h"
+#include "battle/base/list_bindings.h"
 #include "battle/base/rainbow.h"
 #include "battle/base/rune.h"
 #include "battle/base/tech.h"

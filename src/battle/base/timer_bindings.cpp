@@ -1,3 +1,8 @@
+// GCC 12 warns in optimised builds that the std::optional<std::vector<int>> argument of the
+// OneRecord constructor below "may be used uninitialized" inside the binding layer's argument
+// tuple; the optional is always constructed before it is read, so the warning is off here.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <cstdint>
 #include <optional>
 #include <utility>

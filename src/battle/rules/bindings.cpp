@@ -6,6 +6,7 @@
 #include "battle/base/battle_event.h"
 #include "battle/rules/battle_analytics.h"
 #include "battle/rules/battle_property.h"
+#include "battle/rules/list_bindings.h"
 #include "platform/lua/binding.h"
 
 namespace lua = engine::lua;
