@@ -22,13 +22,13 @@ EzPool* Registry(const char* operation) {
   return EzPool::instance.get();
 }
 
-// Every PoolObject below go, active or not, that is still out.
+// Every pooled object below go, active or not, that is still out. Allocates only when there
+// is one: a plain despawn stays free of allocation.
 void CollectOut(const SceneObject& go, std::vector<engine::Ref<PoolObject>>& out) {
   for (std::size_t i = 0; i < go.ChildCount(); ++i) {
     const SceneObject& child = *go.GetChild(i);
-    for (PoolObject* po : child.GetComponents<PoolObject>()) {
-      if (!po->isPooled) out.emplace_back(po);
-    }
+    auto* po = child.GetComponent<PoolObject>();
+    if (po != nullptr && !po->isPooled) out.emplace_back(po);
     CollectOut(child, out);
   }
 }
