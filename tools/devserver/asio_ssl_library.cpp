@@ -1,3 +1,3 @@
-// Asio's compiled TLS part, for the content service: the network library builds Asio with
-// ASIO_SEPARATE_COMPILATION, which leaves the non-template TLS code to be built once here.
+// Asio's compiled TLS part, built once for the content service (the network library builds the
+// rest of Asio's compiled code).
 #include <asio/ssl/impl/src.hpp>
