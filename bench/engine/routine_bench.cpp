@@ -60,7 +60,7 @@ void BM_ComponentUpdatesPerFrame(benchmark::State& state) {
   for (int i = 0; i < state.range(0); ++i) {
     engine::SceneObject::Create("ticker")->AddComponent<Ticker>()->counter = &counter;
   }
-  engine::App::Frame(0.016f);  // Start
+  engine::App::Frame(0.016f);  // first frame
   for (auto _ : state) engine::App::Frame(0.016f);
   benchmark::DoNotOptimize(counter);
   engine::App::Reset();

@@ -28,7 +28,7 @@ void GameApp::Quit() { engine::App::Quit(); }
 engine::Routine GameApp::RestartRoutine() {
   co_await engine::WaitFrame();
   OnRestart.Raise();
-  const auto load = engine::SceneManager::LoadScene(LaunchSceneReference, engine::LoadSceneMode::Single,
+  const auto load = engine::SceneManager::LoadScene(LaunchSceneReference, engine::SceneLoad::Replace,
                                                     kLaunchScenePriority);
   co_await engine::WaitFor(load);
   if (load->Succeeded()) {

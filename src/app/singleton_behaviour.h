@@ -8,7 +8,7 @@
 // process; callers must cope with null.
 //
 // Derived types do their set-up in OnAwake() and their tear-down in OnSingletonDestroy(); the
-// engine's Awake and OnDestroy hooks are taken here so the statics always stay right.
+// engine's OnCreate and OnDestroyed hooks are taken here so the statics always stay right.
 #pragma once
 
 #include <string>
@@ -30,7 +30,7 @@ class SingletonBehaviour : public engine::Component {
     if (instance_ == nullptr) {
       engine::SceneObject* object = engine::SceneObject::Create(ObjectName());
       T* created = object->AddComponent<T>();
-      // Awake ran inside AddComponent and normally stored the instance already.
+      // OnCreate ran inside AddComponent and normally stored the instance already.
       instance_ = created;
       object->SetSurvivesSceneChange(true);
     }
@@ -41,7 +41,7 @@ class SingletonBehaviour : public engine::Component {
   virtual void OnAwake() {}
   virtual void OnSingletonDestroy() {}
 
-  void Awake() final {
+  void OnCreate() final {
     if (instance_ != nullptr && instance_ != this) {
       Log::Warnf("{0} (Singleton) already exists", TypeName());
       engine::Destroy(GetSceneObject());
@@ -53,7 +53,7 @@ class SingletonBehaviour : public engine::Component {
     GetSceneObject()->SetSurvivesSceneChange(true);
   }
 
-  void OnDestroy() final {
+  void OnDestroyed() final {
     if (instance_ != this) return;
     instance_ = nullptr;
     shutdown_ = true;

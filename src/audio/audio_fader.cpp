@@ -7,9 +7,9 @@
 
 namespace Halvern {
 
-void AudioFader::Awake() { AudioSource = GetSceneObject()->GetComponent<engine::AudioSource>(); }
+void AudioFader::OnCreate() { AudioSource = GetSceneObject()->GetComponent<engine::AudioSource>(); }
 
-void AudioFader::OnEnable() { elapsedTime_ = 0; }
+void AudioFader::OnEnabled() { elapsedTime_ = 0; }
 
 void AudioFader::Update() {
   engine::AudioSource* player = AudioSource.Get();

@@ -1,6 +1,6 @@
 // AudioFader: fades an audio player's volume once, from InitialVolume to TargetVolume over
 // Duration seconds of game time, then stops the player and disables itself. Enabling it again
-// (or calling OnEnable from a script) starts the fade over. A Duration of 0 or less finishes at
+// (or calling OnEnabled from a script) starts the fade over. A Duration of 0 or less finishes at
 // once: the volume jumps to the target and the player stops.
 #pragma once
 
@@ -23,10 +23,10 @@ class AudioFader final : public engine::Component {
   float ElapsedTime() const { return elapsedTime_; }
 
   // Restarts the fade.
-  void OnEnable() override;
+  void OnEnabled() override;
 
  protected:
-  void Awake() override;
+  void OnCreate() override;
   void Update() override;
 
  private:

@@ -22,7 +22,7 @@ void AudioManager::SwitchTo(const std::shared_ptr<engine::AudioClip>& clip) {
   engine::AudioSource* player = bgmAudioSource.Get();
   if (player == nullptr) return;
   player->SetClip(clip);
-  if (player->IsActiveAndEnabled()) player->Play();
+  if (player->IsLive()) player->Play();
 }
 
 void AudioManager::TryPlayBgm(const std::string& bgmName) {
@@ -40,7 +40,7 @@ void AudioManager::TryStopBgm(const std::string& bgmName) {
 
 void AudioManager::PlayOneShot(const std::shared_ptr<engine::AudioClip>& clip) {
   if (!clip || !isSoundOn) return;
-  if (engine::AudioSource* player = soundAudioSource.Get()) player->PlayOneShot(clip);
+  if (engine::AudioSource* player = soundAudioSource.Get()) player->PlayOnce(clip);
 }
 
 void AudioManager::OnAwake() {
@@ -65,7 +65,7 @@ void AudioManager::OnAwake() {
 void AudioManager::LoadTheme(const engine::AssetReference& ref, const char* failure,
                              std::function<void(AudioManager&, std::shared_ptr<engine::AudioClip>)> store) {
   engine::Ref<AudioManager> self(this);
-  ref.LoadAssetAsync<engine::AudioClip>()->OnCompleted([self, failure, store = std::move(store)](engine::AsyncOperation& op) {
+  ref.Load<engine::AudioClip>()->OnCompleted([self, failure, store = std::move(store)](engine::PendingOperation& op) {
     AudioManager* manager = self.Get();
     if (manager == nullptr) return;  // destroyed while the track was loading
     if (!op.Succeeded()) {

@@ -66,7 +66,7 @@ bool BooleanField(lua_State* L, const char* key, const char* path) {
 }  // namespace
 
 std::string AudioSettings::FilePath() {
-  return core::PathJoin(core::PathJoin(engine::Paths::PersistentDataPath(), kFolder), kFileName);
+  return core::PathJoin(core::PathJoin(engine::Paths::PersistentFolder(), kFolder), kFileName);
 }
 
 AudioSettings AudioSettings::Read(const std::string& path) {

@@ -37,7 +37,7 @@ void RegisterEngineAudio(Registry& registry) {
   registry.Value<engine::AssetReference>("Engine.AssetReference")
       .Constructor([](std::optional<std::string> key) { return engine::AssetReference{key.value_or("")}; })
       .Field("key", &engine::AssetReference::key)
-      .Property("RuntimeKeyIsValid", &engine::AssetReference::RuntimeKeyIsValid);
+      .Property("HasKey", &engine::AssetReference::HasKey);
 
   registry.Value<engine::AudioSource::PlayRecord>("Engine.AudioPlayRecord")
       .ReadOnly("clip", &engine::AudioSource::PlayRecord::clip)
@@ -50,7 +50,7 @@ void RegisterEngineAudio(Registry& registry) {
       .Property("Clip", &engine::AudioSource::Clip, &engine::AudioSource::SetClip)
       .Property("Volume", &engine::AudioSource::Volume, &engine::AudioSource::SetVolume)
       .Property("Loop", &engine::AudioSource::Loop, &engine::AudioSource::SetLoop)
-      .Property("PlayOnAwake", &engine::AudioSource::PlayOnAwake, &engine::AudioSource::SetPlayOnAwake)
+      .Property("PlayOnEnable", &engine::AudioSource::PlayOnEnable, &engine::AudioSource::SetPlayOnEnable)
       .Property("IsPlaying", &engine::AudioSource::IsPlaying)
       .Property("Time", &engine::AudioSource::Time)
       .Property("OneShotsPlaying", &engine::AudioSource::OneShotsPlaying)
@@ -62,9 +62,9 @@ void RegisterEngineAudio(Registry& registry) {
       .Method("ClearPlayLog", &engine::AudioSource::ClearPlayLog)
       .Method("Play", &engine::AudioSource::Play)
       .Method("Stop", &engine::AudioSource::Stop)
-      .Method("PlayOneShot",
+      .Method("PlayOnce",
               [](engine::AudioSource& source, std::shared_ptr<engine::AudioClip> clip, std::optional<float> volumeScale) {
-                source.PlayOneShot(clip, volumeScale.value_or(1.0f));
+                source.PlayOnce(clip, volumeScale.value_or(1.0f));
               });
 }
 
@@ -102,7 +102,7 @@ void RegisterHalvernAudio(Registry& registry) {
       .Field("TargetVolume", &AudioFader::TargetVolume)
       .Field("Duration", &AudioFader::Duration)
       .Property("ElapsedTime", &AudioFader::ElapsedTime)
-      .Method("OnEnable", &AudioFader::OnEnable);
+      .Method("OnEnabled", &AudioFader::OnEnabled);
 
   engine::TypeRegistry::Register<AudioManager>();
   engine::TypeRegistry::Register<AudioPlay>();

@@ -79,7 +79,7 @@ void Battle::SetUpUiPool() {
   engine::Transform& transform = pool->GetTransform();
   transform.SetLocalPosition(engine::Vector3::Zero());
   transform.SetLocalScale(engine::Vector3::One());
-  transform.SetAsFirstSibling();
+  transform.MoveToFirst();
   uiPool = &transform;
 }
 

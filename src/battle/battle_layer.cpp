@@ -2,5 +2,5 @@
 
 #include "platform/engine/render_layers.h"
 
-const int BattleLayer::battle = engine::RenderLayers::NameToLayer("Battle");
-const int BattleLayer::ui = engine::RenderLayers::NameToLayer("UI");
+const int BattleLayer::battle = engine::RenderLayers::LayerByName("Battle");
+const int BattleLayer::ui = engine::RenderLayers::LayerByName("UI");

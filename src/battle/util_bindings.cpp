@@ -130,12 +130,12 @@ void RegisterTemplateTypes(lua::Registry& registry) {
       .Base<engine::Asset>()
       .Property("Name", [](const engine::ObjectTemplate& objectTemplate) { return objectTemplate.Name(); })
       .Property("Active", &engine::ObjectTemplate::Active)
-      .Method("Instantiate", [](const engine::ObjectTemplate& objectTemplate, engine::SceneObject* parent) {
-        return objectTemplate.Instantiate(parent);
+      .Method("CreateObject", [](const engine::ObjectTemplate& objectTemplate, engine::SceneObject* parent) {
+        return objectTemplate.CreateObject(parent);
       });
 
   registry.Class<engine::AssetLoadOperation>("Engine.AssetLoadOperation")
-      .Base<engine::AsyncOperation>()
+      .Base<engine::PendingOperation>()
       .Property("Key", [](const engine::AssetLoadOperation& op) { return op.Key(); })
       .Property("TypeName", [](const engine::AssetLoadOperation& op) { return op.TypeName(); });
 

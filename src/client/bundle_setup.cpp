@@ -38,10 +38,10 @@ BundleSetup SetupBundle(const std::string& bundlePath, const std::string& persis
   if (!fs::is_directory(bundlePath, ec)) {
     throw BootError("bundle folder \"" + bundlePath + "\" not found (build it with ./dev build, or pass --bundle DIR)");
   }
-  engine::Paths::SetBundlePath(bundlePath);
-  engine::Paths::SetPersistentDataPath(persistentPath);
+  engine::Paths::SetBuiltInFolder(bundlePath);
+  engine::Paths::SetPersistentFolder(persistentPath);
 
-  const std::string settingsFile = core::PathJoin(engine::Paths::BundlePath(), "settings.json");
+  const std::string settingsFile = core::PathJoin(engine::Paths::BuiltInFolder(), "settings.json");
   if (!IsFile(settingsFile)) throw BootError("bundle \"" + bundlePath + "\" has no settings.json");
   core::Settings& settings = core::Settings::Global();
   settings.Clear();  // the bundle's settings are the only ones
@@ -51,7 +51,7 @@ BundleSetup SetupBundle(const std::string& bundlePath, const std::string& persis
   }
   PackageConfig::ApplySettings(settings, kUpdateUrlEnd);
 
-  const std::string manifestFile = core::PathJoin(engine::Paths::BundlePath(), PackageConfig::PackageManifest);
+  const std::string manifestFile = core::PathJoin(engine::Paths::BuiltInFolder(), PackageConfig::PackageManifest);
   if (!IsFile(manifestFile)) throw BootError("bundle \"" + bundlePath + "\" has no " + PackageConfig::PackageManifest);
   const auto manifest = Halvern::PackageManifest::Load(manifestFile);
   if (manifest->AppVersion != PackageConfig::AppVersion) {
@@ -63,12 +63,12 @@ BundleSetup SetupBundle(const std::string& bundlePath, const std::string& persis
   PackageConfig::Version = manifest->Version;
   PackageLoader::SetPackageRoot({});  // fixed again, below the bundle, at the next read
   PackageLoader::PackageManifest = manifest;
-  Halvern::Log::Info("Bundle", engine::Paths::BundlePath(), "content", manifest->Version, "with",
-                     manifest->PackageHash.Count(), "packages; persistent data in", engine::Paths::PersistentDataPath());
+  Halvern::Log::Info("Bundle", engine::Paths::BuiltInFolder(), "content", manifest->Version, "with",
+                     manifest->PackageHash.Count(), "packages; persistent data in", engine::Paths::PersistentFolder());
 
   BundleSetup setup;
-  setup.bundlePath = engine::Paths::BundlePath();
-  setup.persistentPath = engine::Paths::PersistentDataPath();
+  setup.bundlePath = engine::Paths::BuiltInFolder();
+  setup.persistentPath = engine::Paths::PersistentFolder();
   setup.appVersion = manifest->AppVersion;
   setup.contentVersion = manifest->Version;
   setup.packageCount = manifest->PackageHash.Count();

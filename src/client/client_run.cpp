@@ -205,7 +205,7 @@ ClientSummary RunClient(const ClientOptions& options) {
   engine::RunOptions run;
   run.realTime = !options.fast;
   run.frameRate = options.fps;
-  run.fixedDeltaTime = 1.0f / options.fps;
+  run.stepSeconds = 1.0f / options.fps;
   const auto begin = std::chrono::steady_clock::now();
   summary.frames = engine::App::Run(run);
   summary.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();

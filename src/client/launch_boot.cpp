@@ -25,7 +25,7 @@ void LaunchBoot::Configure(LaunchSettings settings, LaunchRecord* record) {
   record_ = record;
 }
 
-void LaunchBoot::Start() {
+void LaunchBoot::OnFirstFrame() {
   if (record_ == nullptr) {
     Log::Error("LaunchBoot started without a record; nothing to boot");
     return;
@@ -44,11 +44,11 @@ void LaunchBoot::Update() {
 }
 
 // After every update of the frame, so the battle's step of this frame is in.
-void LaunchBoot::LateUpdate() {
+void LaunchBoot::AfterFrame() {
   if (battle_) battle_->Poll();
 }
 
-void LaunchBoot::OnDestroy() {
+void LaunchBoot::OnDestroyed() {
   StopListening();
   battle_.reset();
 }

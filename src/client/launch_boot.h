@@ -75,10 +75,10 @@ class LaunchBoot final : public engine::Component {
   void Configure(LaunchSettings settings, LaunchRecord* record);
 
  protected:
-  void Start() override;
+  void OnFirstFrame() override;
   void Update() override;
-  void LateUpdate() override;
-  void OnDestroy() override;
+  void AfterFrame() override;
+  void OnDestroyed() override;
 
  private:
   engine::Routine Boot();

@@ -74,7 +74,7 @@ void PackageLoader::SetPackageRoot(std::string root) {
 }
 
 std::string PackageLoader::DefaultPackageRoot() {
-  const std::string base = PackageConfig::EnablePackageMode ? engine::Paths::PersistentDataPath() : engine::Paths::BundlePath();
+  const std::string base = PackageConfig::EnablePackageMode ? engine::Paths::PersistentFolder() : engine::Paths::BuiltInFolder();
   return core::PathJoin(base, PackageConfig::PackagePath);
 }
 

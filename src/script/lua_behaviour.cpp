@@ -22,7 +22,7 @@ constexpr std::string_view kInstanceChunk =
 
 }  // namespace
 
-void LuaBehaviour::Awake() {
+void LuaBehaviour::OnCreate() {
   if (!Script.empty() && AutoExecute) StartRoutine(InstanceRoutine());
 }
 
@@ -87,19 +87,19 @@ void LuaBehaviour::UnsubscribeFrameUpdate() {
   frameUpdate_.reset();
 }
 
-void LuaBehaviour::OnEnable() {
+void LuaBehaviour::OnEnabled() {
   live_ = true;
   Invoke(kEnabled);
   if (live_ && callbackDict_.ContainsKey(kFrameUpdate)) SubscribeFrameUpdate();
 }
 
-void LuaBehaviour::OnDisable() {
+void LuaBehaviour::OnDisabled() {
   live_ = false;
   Invoke(kDisabled);
   UnsubscribeFrameUpdate();
 }
 
-void LuaBehaviour::OnDestroy() {
+void LuaBehaviour::OnDestroyed() {
   Invoke(kDestroyed);
   RemoveAllCallback();
   scriptInstance_.Reset();

@@ -3,7 +3,7 @@
 // components; the table it returns is the script instance, which binds life-cycle functions by
 // name: "Enabled", "Disabled", "Destroyed" and "FrameUpdate" (every frame, through
 // UpdateManager.OnUpdate). The FrameUpdate subscription exists exactly while the component is
-// enabled and active (between its OnEnable and OnDisable) and a FrameUpdate callback is bound.
+// enabled and active (between its OnEnabled and OnDisabled) and a FrameUpdate callback is bound.
 #pragma once
 
 #include <functional>
@@ -48,10 +48,10 @@ class LuaBehaviour : public engine::Component {
   const engine::lua::ScriptTable& ScriptInstance() const { return scriptInstance_; }
 
  protected:
-  void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
+  void OnDestroyed() override;
 
  private:
   engine::Routine InstanceRoutine();
@@ -62,7 +62,7 @@ class LuaBehaviour : public engine::Component {
   engine::lua::ScriptTable scriptInstance_;
   core::Dictionary<std::string, std::function<void()>> callbackDict_;
   std::optional<core::Event<>::Id> frameUpdate_;
-  bool live_ = false;  // between OnEnable and OnDisable
+  bool live_ = false;  // between OnEnabled and OnDisabled
 };
 
 }  // namespace Halvern

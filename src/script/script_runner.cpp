@@ -53,7 +53,7 @@ int RunScriptFile(const std::vector<std::string>& args, std::ostream& error) {
     auto loader = std::make_shared<LuaRawLoader>();
     const std::string folder = std::filesystem::absolute(file).parent_path().string();
     loader->AddSearchPath(folder);
-    for (const std::string& path : PackageConfig::SearchPathList) loader->AddSearchPath(core::PathJoin(engine::Paths::DataPath(), path));
+    for (const std::string& path : PackageConfig::SearchPathList) loader->AddSearchPath(core::PathJoin(engine::Paths::BundleFolder(), path));
     manager->AddLoader(loader);
     status = RunChunk(*manager, file, args, error);
   } catch (const engine::lua::ScriptError& failure) {

@@ -42,7 +42,7 @@ TEST(SingletonTest, InstanceCreatesOneNamedObjectThatSurvivesSceneLoads) {
   EXPECT_TRUE(first->GetSceneObject()->SurvivesSceneChange());
 
   engine::Ref<P> ref(first);
-  engine::SceneManager::LoadScene("AppTest.Empty", engine::LoadSceneMode::Single);
+  engine::SceneManager::LoadScene("AppTest.Empty", engine::SceneLoad::Replace);
   Frame();
   Frame();
   EXPECT_TRUE(ref);

@@ -57,7 +57,7 @@ TEST(RoutineRunnerTest, HostsRoutinesAcrossSceneLoadsUntilReset) {
   EXPECT_EQ(runner->RunningRoutineCount(), 2u);
 
   engine::SceneManager::Register("AppTest.RunnerScene", [](engine::Scene&) {});
-  engine::SceneManager::LoadScene("AppTest.RunnerScene", engine::LoadSceneMode::Single);
+  engine::SceneManager::LoadScene("AppTest.RunnerScene", engine::SceneLoad::Replace);
   Frame();
   Frame();
   EXPECT_EQ(first, 2);

@@ -33,21 +33,21 @@ class AudioManagerTest : public ::testing::Test {
 
   AudioManager* const manager_ = testing::Shared().manager;
   const testing::Clips& clips_ = testing::Shared().clips;
-  const testing::AwakeRecord& awake_ = testing::Shared().awake;
+  const testing::AwakeRecord& created_ = testing::Shared().awake;
   engine::ConsoleCapture console_;
 };
 
 TEST_F(AudioManagerTest, WakingLoadsTheThemesAndReportsTheMissingOne) {
   EXPECT_EQ(AudioManager::Instance(), manager_);
-  EXPECT_EQ(awake_.bgmBeforeLoad, clips_.scene);  // the player's clip until the main theme arrives
-  EXPECT_TRUE(awake_.playingBeforeLoad);
-  EXPECT_EQ(awake_.playerClipAfterLoad, clips_.main);
-  EXPECT_TRUE(awake_.playingAfterLoad);
+  EXPECT_EQ(created_.bgmBeforeLoad, clips_.scene);  // the player's clip until the main theme arrives
+  EXPECT_TRUE(created_.playingBeforeLoad);
+  EXPECT_EQ(created_.playerClipAfterLoad, clips_.main);
+  EXPECT_TRUE(created_.playingAfterLoad);
   EXPECT_EQ(manager_->bgm, clips_.main);
   EXPECT_EQ(manager_->bossBgm, clips_.boss);
 
   int rainbowFailures = 0;
-  for (const auto& line : awake_.console) {
+  for (const auto& line : created_.console) {
     EXPECT_NE(line.text, "load bgm failed");
     EXPECT_NE(line.text, "load boss bgm failed");
     if (line.text == "load rainbow bgm failed") {
@@ -157,7 +157,7 @@ TEST_F(AudioManagerTest, FaderReachesSilenceStopsAndRestartsWhenEnabled) {
   object->SetActive(false);
   auto* player = object->AddComponent<engine::AudioSource>();
   player->SetClip(clips_.rainbow);
-  player->SetPlayOnAwake(false);
+  player->SetPlayOnEnable(false);
   auto* fader = object->AddComponent<AudioFader>();
   fader->InitialVolume = 1;
   fader->TargetVolume = 0;

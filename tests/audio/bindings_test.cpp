@@ -67,7 +67,7 @@ TEST_F(AudioBindingsTest, ScriptsBuildPlayersFadersAndEffectButtons) {
     go:SetActive(false)
     local player = go:AddComponent("Engine.AudioSource")
     player.Clip = Engine.AudioClip("wind", 10)
-    player.PlayOnAwake = false
+    player.PlayOnEnable = false
     local fader = go:AddComponent("Halvern.AudioFader")
     fader.InitialVolume, fader.TargetVolume, fader.Duration = 1, 0, 1
     go:SetActive(true)
@@ -75,7 +75,7 @@ TEST_F(AudioBindingsTest, ScriptsBuildPlayersFadersAndEffectButtons) {
     local halfway = player.IsPlaying and player.Volume == 0.5 and fader.AudioSource == player
     Engine.App.Frame(0.75)
     local done = not player.IsPlaying and not fader.Enabled
-    fader:OnEnable()
+    fader:OnEnabled()
     local restarted = fader.ElapsedTime == 0
 
     local button = go:AddComponent("Halvern.AudioPlay")

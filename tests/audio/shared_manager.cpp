@@ -33,7 +33,7 @@ SharedManager& Shared() {
   shared.persistent = std::filesystem::temp_directory_path() / ("rm-audio-" + std::to_string(::getpid()));
   cleanup.folder = shared.persistent;
   std::filesystem::create_directories(shared.persistent);
-  engine::Paths::SetPersistentDataPath(shared.persistent.string());
+  engine::Paths::SetPersistentFolder(shared.persistent.string());
   engine::AssetStore::Add("Audio/Main", shared.clips.main);
   engine::AssetStore::Add("Audio/Boss", shared.clips.boss);
 

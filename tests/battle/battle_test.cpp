@@ -41,7 +41,7 @@ TEST_F(BattleTest, UiPoolIsThePanelsPoolChildMadeFirstWhenMissing) {
   auto first = Battle::Create(info);
   ASSERT_TRUE(first->uiPool);
   EXPECT_EQ(first->uiPool->GetSceneObject()->Name(), "Pool");
-  EXPECT_EQ(first->uiPool->GetSiblingIndex(), 0u);
+  EXPECT_EQ(first->uiPool->GetChildIndex(), 0u);
   EXPECT_EQ(first->uiPool->Parent(), &panel->GetTransform());
 
   auto second = Battle::Create(info);
@@ -221,7 +221,7 @@ TEST_F(BattleRecordsTest, BuildTowerPlacesTheSceneObjectAndTheTower) {
   ASSERT_TRUE(tower->view);
   EXPECT_EQ(tower->view->GetSceneObject(), model);
   EXPECT_EQ(tower->view->unit.lock(), tower);
-  EXPECT_TRUE(model->ActiveSelf());
+  EXPECT_TRUE(model->ActiveFlag());
   EXPECT_EQ(model->GetTransform().Parent(), &pool->GetTransform());
   EXPECT_EQ(model->GetTransform().LocalPosition(), (engine::Vector3{3, 0, -5}));
   EXPECT_EQ(model->Layer(), BattleLayer::battle);

@@ -115,7 +115,7 @@ TEST_F(UtilBindingsTest, ComponentsAndTemplatesFromScripts) {
     local all = Util.LoadTemplatesAsync("effects")
     local pending = tostring(one.IsDone)
     Engine.App.Frame(0.016)
-    local instance = one.Result:Instantiate(go)
+    local instance = one.Result:CreateObject(go)
     return tostring(added == again) .. " " .. pending .. " " .. tostring(one.Succeeded) .. " " .. one.Key .. " " ..
            #all.Results .. " " .. instance.Name .. " " .. tostring(instance:GetComponent("BattleUtilTest.Probe") ~= nil)
   )"),

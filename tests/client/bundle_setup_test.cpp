@@ -35,8 +35,8 @@ class BundleSetupTest : public ::testing::Test {
   void TearDown() override {
     PackageLoader::PackageManifest = nullptr;
     PackageLoader::SetPackageRoot({});
-    engine::Paths::SetBundlePath({});
-    engine::Paths::SetPersistentDataPath({});
+    engine::Paths::SetBuiltInFolder({});
+    engine::Paths::SetPersistentFolder({});
     core::Settings::Global().Clear();
   }
 
@@ -51,9 +51,9 @@ TEST_F(BundleSetupTest, SetsFoldersSettingsAndManifestAndReadsThroughThePackages
   const client::BundleSetup setup = SetupBundle(Bundle().string() + "/", persistent);
 
   EXPECT_EQ(setup.bundlePath, Bundle().string());
-  EXPECT_EQ(engine::Paths::BundlePath(), Bundle().string());
+  EXPECT_EQ(engine::Paths::BuiltInFolder(), Bundle().string());
   EXPECT_EQ(setup.persistentPath, persistent);
-  EXPECT_EQ(engine::Paths::PersistentDataPath(), persistent);
+  EXPECT_EQ(engine::Paths::PersistentFolder(), persistent);
   EXPECT_EQ(setup.contentVersion, "1.2.3");
   EXPECT_EQ(PackageConfig::Version, "1.2.3");
   EXPECT_EQ(setup.packageCount, PackageLoader::PackageManifest->PackageHash.Count());

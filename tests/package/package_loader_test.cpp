@@ -207,12 +207,12 @@ TEST(PackageLoaderRoundTripTest, TwoHundredFileTreeReadsBackByteIdentical) {
 
 TEST(PackageLoaderRootTest, DefaultFolderIsFixedAtFirstUse) {
   packagetest::TempDir persistent, bundle;
-  engine::Paths::SetPersistentDataPath(persistent.Path().string());
-  engine::Paths::SetBundlePath(bundle.Path().string());
+  engine::Paths::SetPersistentFolder(persistent.Path().string());
+  engine::Paths::SetBuiltInFolder(bundle.Path().string());
 
   PackageLoader::SetPackageRoot("");
   EXPECT_EQ(PackageLoader::PackageRoot(), (persistent / "Packages").string());
-  engine::Paths::SetPersistentDataPath((persistent / "moved").string());
+  engine::Paths::SetPersistentFolder((persistent / "moved").string());
   EXPECT_EQ(PackageLoader::PackageRoot(), (persistent / "Packages").string());
 
   PackageConfig::EnablePackageMode = false;
@@ -220,8 +220,8 @@ TEST(PackageLoaderRootTest, DefaultFolderIsFixedAtFirstUse) {
   EXPECT_EQ(PackageLoader::PackageRoot(), (bundle / "Packages").string());
 
   PackageConfig::EnablePackageMode = true;
-  engine::Paths::SetPersistentDataPath("");
-  engine::Paths::SetBundlePath("");
+  engine::Paths::SetPersistentFolder("");
+  engine::Paths::SetBuiltInFolder("");
   PackageLoader::SetPackageRoot("");
 }
 

@@ -76,7 +76,7 @@ TEST_F(LuaBehaviourTest, TheInstanceIsCreatedOnceTheScriptsAreReady) {
 
 TEST_F(LuaBehaviourTest, LifeCycleCallbacksFollowTheComponent) {
   manager_.Ready = true;
-  // Ready already: the routine's first step binds at once in Awake, before OnEnable.
+  // Ready already: the routine's first step binds at once in OnCreate, before OnEnabled.
   LuaBehaviour* behaviour = MakeBehaviour("ui.panel");
   engine::App::Frame(0.01f);
   behaviour->SetEnabled(false);
@@ -134,7 +134,7 @@ TEST_F(LuaBehaviourTest, APanelFromASceneFileGetsItsViewAndInstance) {
           "ComponentBindList": [ { "component": { "ref": "view" }, "type": "Halvern.LuaBehaviour", "name": "self" },
                                  { "component": { "ref": "label" }, "type": "Engine.Transform" } ] } } ] } ] })",
                                                   "panel.json");
-  const auto roots = file.Instantiate();
+  const auto roots = file.CreateObjects();
   objects_.emplace_back(roots.front());
   auto* behaviour = roots.front()->GetComponent<LuaBehaviour>();
   ASSERT_NE(behaviour, nullptr);

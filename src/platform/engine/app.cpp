@@ -61,7 +61,7 @@ std::int64_t App::Run(const RunOptions& options) {
   detail::World& w = detail::World::Get();
   if (options.realTime) w.clock.wallClock = true;
   const Clock::time_point begin = Clock::now();
-  const double virtualBegin = w.clock.unscaledTime;
+  const double virtualBegin = w.clock.realFrameTime;
   const auto period = options.frameRate > 0 ? std::chrono::duration_cast<Clock::duration>(
                                                   std::chrono::duration<double>(1.0 / options.frameRate))
                                             : Clock::duration::zero();
@@ -71,9 +71,9 @@ std::int64_t App::Run(const RunOptions& options) {
   while (!w.quitRequested) {
     if (options.maxFrames > 0 && frames >= options.maxFrames) break;
     double elapsed = options.realTime ? std::chrono::duration<double>(Clock::now() - begin).count()
-                                      : w.clock.unscaledTime - virtualBegin;
+                                      : w.clock.realFrameTime - virtualBegin;
     if (options.maxSeconds > 0 && elapsed >= options.maxSeconds) break;
-    float dt = options.fixedDeltaTime;
+    float dt = options.stepSeconds;
     if (options.realTime) {
       Clock::time_point now = Clock::now();
       dt = std::min(std::chrono::duration<float>(now - last).count(), options.maxDeltaTime);
@@ -97,7 +97,7 @@ void App::Reset() { detail::World::Reset(); }
 
 std::int64_t App::FrameCount() { return detail::World::Get().clock.frameCount; }
 float App::DeltaTime() { return detail::World::Get().clock.deltaTime; }
-float App::UnscaledDeltaTime() { return detail::World::Get().clock.unscaledDeltaTime; }
+float App::RealDeltaTime() { return detail::World::Get().clock.realDeltaTime; }
 float App::TimeScale() { return detail::World::Get().clock.timeScale; }
 
 void App::SetTimeScale(float scale) {
@@ -106,8 +106,8 @@ void App::SetTimeScale(float scale) {
 }
 
 float App::Time() { return static_cast<float>(detail::World::Get().clock.time); }
-float App::UnscaledTime() { return static_cast<float>(detail::World::Get().clock.unscaledTime); }
-float App::RealtimeSinceStartup() { return static_cast<float>(detail::World::Get().clock.Realtime()); }
+float App::RealFrameTime() { return static_cast<float>(detail::World::Get().clock.realFrameTime); }
+float App::RealTime() { return static_cast<float>(detail::World::Get().clock.Realtime()); }
 void App::UseWallClock(bool wallClock) { detail::World::Get().clock.wallClock = wallClock; }
 
 void App::Quit() {
@@ -120,7 +120,7 @@ bool App::IsQuitRequested() { return detail::World::Get().quitRequested; }
 core::Event<>& App::Quitting() { return detail::World::Get().quitting; }
 core::Event<>& App::InputPhase() { return detail::World::Get().inputPhase; }
 
-void App::OpenURL(const std::string& url) {
+void App::OpenWebAddress(const std::string& url) {
   auto& handler = detail::World::Get().openUrlHandler;
   if (handler) {
     handler(url);
@@ -129,7 +129,7 @@ void App::OpenURL(const std::string& url) {
   }
 }
 
-void App::SetOpenUrlHandler(std::function<void(const std::string&)> handler) {
+void App::SetWebAddressHandler(std::function<void(const std::string&)> handler) {
   detail::World::Get().openUrlHandler = std::move(handler);
 }
 

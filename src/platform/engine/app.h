@@ -5,9 +5,9 @@
 //   1. time advances by dt (scaled by the time scale for game time), frame counter + 1
 //   2. scene step: queued scene loads and unloads are carried out
 //   3. input phase: InputPhase() subscribers (input systems feed their events here)
-//   4. Start for components enabled since the last frame, then Update of every live component
+//   4. OnFirstFrame for components enabled since the last frame, then Update of every live component
 //   5. routine phase: routines whose wait is over resume
-//   6. LateUpdate of every live component
+//   6. AfterFrame of every live component
 //   7. end-of-frame phase: routines waiting for the end of the frame resume
 //   8. deferred destruction: objects and components passed to Destroy() go away
 //
@@ -26,11 +26,11 @@ namespace engine {
 
 struct RunOptions {
   // Pace frames to the wall clock at frameRate, each frame getting the time that really
-  // passed (at most maxDeltaTime). Otherwise frames run back to back with fixedDeltaTime each.
+  // passed (at most maxDeltaTime). Otherwise frames run back to back with stepSeconds each.
   bool realTime = true;
   float frameRate = 60;
   float maxDeltaTime = 1.0f / 3.0f;
-  float fixedDeltaTime = 1.0f / 60.0f;
+  float stepSeconds = 1.0f / 60.0f;
   // Stop after this many frames or seconds (real seconds in real-time mode, unscaled frame
   // time otherwise); 0 means no limit.
   std::int64_t maxFrames = 0;
@@ -48,7 +48,7 @@ class App {
   // of frames run.
   static std::int64_t Run(const RunOptions& options = {});
   static bool InFrame();
-  // Destroys every object (with their OnDisable/OnDestroy), stops every routine and forgets
+  // Destroys every object (with their OnDisabled/OnDestroyed), stops every routine and forgets
   // scenes, factories, time and hooks. Throws std::logic_error inside a frame, a lifecycle hook
   // or a routine step.
   static void Reset();
@@ -56,14 +56,14 @@ class App {
   // Frames begun so far: 1 during the first frame.
   static std::int64_t FrameCount();
   static float DeltaTime();
-  static float UnscaledDeltaTime();
+  static float RealDeltaTime();
   static float TimeScale();
   // Throws std::invalid_argument for a negative or non-finite scale.
   static void SetTimeScale(float scale);
   // Game time (scaled) and unscaled time since start, summed over frames.
   static float Time();
-  static float UnscaledTime();
-  static float RealtimeSinceStartup();
+  static float RealFrameTime();
+  static float RealTime();
   static void UseWallClock(bool wallClock);
 
   // Asks the application to quit: Run stops after the current frame. Quitting() is raised once,
@@ -76,8 +76,8 @@ class App {
 
   // Opens a web address through the installed handler; the default handler writes the address
   // to the console (a headless client has no browser).
-  static void OpenURL(const std::string& url);
-  static void SetOpenUrlHandler(std::function<void(const std::string&)> handler);
+  static void OpenWebAddress(const std::string& url);
+  static void SetWebAddressHandler(std::function<void(const std::string&)> handler);
 
   // The platform name the client reports to its services ("Linux" unless set).
   static const std::string& PlatformName();

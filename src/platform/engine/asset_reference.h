@@ -13,11 +13,11 @@ struct AssetReference {
   std::string key;
 
   // A reference that names something (it may still fail to load).
-  bool RuntimeKeyIsValid() const { return !key.empty(); }
+  bool HasKey() const { return !key.empty(); }
 
   // Starts loading the asset; an empty key fails the operation on the next frame.
   template <typename T>
-  std::shared_ptr<AssetLoad<T>> LoadAssetAsync() const {
+  std::shared_ptr<AssetLoad<T>> Load() const {
     return AssetStore::Load<T>(key);
   }
 

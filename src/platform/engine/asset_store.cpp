@@ -52,7 +52,7 @@ RoutineHost& LoadHost() {
   return *host;
 }
 
-std::string AssetFolder() { return core::PathJoin(Paths::BundlePath(), AssetStore::kFolder); }
+std::string AssetFolder() { return core::PathJoin(Paths::BuiltInFolder(), AssetStore::kFolder); }
 
 // A catalog file must stay inside the asset folder: relative, "/"-separated, no empty, "." or
 // ".." segments.
@@ -160,7 +160,7 @@ Routine RunLoad(std::shared_ptr<AssetLoadOperation> op, void (*resolve)(AssetLoa
 }  // namespace
 
 AssetLoadOperation::AssetLoadOperation(std::string key, std::string typeName, bool all)
-    : AsyncOperation("load " + typeName + " '" + key + "'"), key_(std::move(key)), typeName_(std::move(typeName)), all_(all) {}
+    : PendingOperation("load " + typeName + " '" + key + "'"), key_(std::move(key)), typeName_(std::move(typeName)), all_(all) {}
 
 void AssetStore::RegisterLoader(std::string typeName, Loader loader) {
   if (typeName.empty() || !loader) throw std::invalid_argument("an asset loader needs a type name and a function");

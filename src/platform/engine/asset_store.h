@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/engine/asset.h"
-#include "platform/engine/async_operation.h"
+#include "platform/engine/pending_operation.h"
 
 namespace engine {
 
@@ -39,7 +39,7 @@ struct AssetEntry {
 };
 
 // The shared part of every load request: the key, the asset kind and what arrived so far.
-class AssetLoadOperation : public AsyncOperation {
+class AssetLoadOperation : public PendingOperation {
  public:
   AssetLoadOperation(std::string key, std::string typeName, bool all);
 

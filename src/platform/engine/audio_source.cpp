@@ -26,7 +26,7 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 void AudioSource::SetVolume(float volume) { volume_ = Clamp01(volume); }
 
 void AudioSource::Play() {
-  if (!IsActiveAndEnabled()) {
+  if (!IsLive()) {
     ConsoleWrite(ConsoleType::Warning, "Can not play a disabled audio source ('" + Name() + "')");
     return;
   }
@@ -35,28 +35,28 @@ void AudioSource::Play() {
     return;
   }
   playing_ = true;
-  startTime_ = App::UnscaledTime();
+  startTime_ = App::RealFrameTime();
   Record(clip_, volume_, false);
 }
 
 void AudioSource::Stop() { playing_ = false; }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale) {
+void AudioSource::PlayOnce(const std::shared_ptr<AudioClip>& clip, float volumeScale) {
   if (!clip) {
-    ConsoleWrite(ConsoleType::Warning, "PlayOneShot on '" + Name() + "' was called without a clip");
+    ConsoleWrite(ConsoleType::Warning, "PlayOnce on '" + Name() + "' was called without a clip");
     return;
   }
-  if (!IsActiveAndEnabled()) {
+  if (!IsLive()) {
     ConsoleWrite(ConsoleType::Warning, "Can not play a disabled audio source ('" + Name() + "')");
     return;
   }
-  const float now = App::UnscaledTime();
+  const float now = App::RealFrameTime();
   std::erase_if(oneShotEnds_, [now](float end) { return end <= now; });
   oneShotEnds_.push_back(now + clip->Length());
   Record(clip, volume_ * Clamp01(volumeScale), true);
 }
 
-float AudioSource::Elapsed() const { return App::UnscaledTime() - startTime_; }
+float AudioSource::Elapsed() const { return App::RealFrameTime() - startTime_; }
 
 bool AudioSource::IsPlaying() const {
   if (!playing_ || !clip_) return false;
@@ -71,22 +71,22 @@ float AudioSource::Time() const {
 }
 
 std::size_t AudioSource::OneShotsPlaying() const {
-  const float now = App::UnscaledTime();
+  const float now = App::RealFrameTime();
   return static_cast<std::size_t>(std::count_if(oneShotEnds_.begin(), oneShotEnds_.end(), [now](float end) { return end > now; }));
 }
 
-void AudioSource::OnEnable() {
-  if (playOnAwake_ && clip_) Play();
+void AudioSource::OnEnabled() {
+  if (playOnEnable_ && clip_) Play();
 }
 
-void AudioSource::OnDisable() {
+void AudioSource::OnDisabled() {
   playing_ = false;
   oneShotEnds_.clear();
 }
 
 void AudioSource::Record(const std::shared_ptr<AudioClip>& clip, float volume, bool oneShot) {
   if (playLog_.size() == kPlayLogCapacity) playLog_.pop_front();
-  playLog_.push_back(PlayRecord{clip, volume, oneShot, App::UnscaledTime()});
+  playLog_.push_back(PlayRecord{clip, volume, oneShot, App::RealFrameTime()});
 }
 
 }  // namespace engine

@@ -4,10 +4,10 @@
 //  - Play() starts its clip from the beginning; the clip plays for its length (unscaled time),
 //    or until Stop(), a change of clip, or the component being disabled or its object
 //    deactivated; looping clips play until stopped. IsPlaying() tells the truth at any moment.
-//  - PlayOneShot(clip) plays a clip once beside the main clip, at the player's volume times a
+//  - PlayOnce(clip) plays a clip once beside the main clip, at the player's volume times a
 //    scale; one-shots end with their clip or when the player is disabled, not on Stop().
-//  - A disabled player cannot play: Play and PlayOneShot then write a console warning and do
-//    nothing. With PlayOnAwake (the default) the clip starts whenever the player becomes enabled.
+//  - A disabled player cannot play: Play and PlayOnce then write a console warning and do
+//    nothing. With PlayOnEnable (the default) the clip starts whenever the player becomes enabled.
 //  - Every start is recorded in the play log (the most recent kPlayLogCapacity), for tests and
 //    diagnostics.
 #pragma once
@@ -30,8 +30,8 @@ class AudioSource final : public Component {
   struct PlayRecord {
     std::shared_ptr<AudioClip> clip;
     float volume;   // the effective volume when it started
-    bool oneShot;   // PlayOneShot rather than Play
-    float time;     // App::UnscaledTime() when it started
+    bool oneShot;   // PlayOnce rather than Play
+    float time;     // App::RealFrameTime() when it started
   };
 
   static constexpr std::size_t kPlayLogCapacity = 256;
@@ -46,8 +46,8 @@ class AudioSource final : public Component {
 
   bool Loop() const { return loop_; }
   void SetLoop(bool loop) { loop_ = loop; }
-  bool PlayOnAwake() const { return playOnAwake_; }
-  void SetPlayOnAwake(bool playOnAwake) { playOnAwake_ = playOnAwake; }
+  bool PlayOnEnable() const { return playOnEnable_; }
+  void SetPlayOnEnable(bool playOnEnable) { playOnEnable_ = playOnEnable; }
 
   // Starts the clip from the beginning (restarts it when it is playing). Without a clip it does
   // nothing.
@@ -55,7 +55,7 @@ class AudioSource final : public Component {
   // Stops the main clip.
   void Stop();
   // Plays a clip once at Volume() × volumeScale (scale clamped to [0, 1]).
-  void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1);
+  void PlayOnce(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1);
 
   // The main clip is playing.
   bool IsPlaying() const;
@@ -68,8 +68,8 @@ class AudioSource final : public Component {
   void ClearPlayLog() { playLog_.clear(); }
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
 
  private:
   void Record(const std::shared_ptr<AudioClip>& clip, float volume, bool oneShot);
@@ -78,7 +78,7 @@ class AudioSource final : public Component {
   std::shared_ptr<AudioClip> clip_;
   float volume_ = 1;
   bool loop_ = false;
-  bool playOnAwake_ = true;
+  bool playOnEnable_ = true;
   bool playing_ = false;
   float startTime_ = 0;
   std::vector<float> oneShotEnds_;  // unscaled times at which running one-shots end

@@ -32,7 +32,7 @@ bool Component::CanStartRoutines(std::string& why) const {
     why = "the component is being destroyed";
     return false;
   }
-  if (!object_->ActiveInHierarchy()) {
+  if (!object_->ActiveInTree()) {
     why = "the object '" + object_->Name() + "' is inactive";
     return false;
   }

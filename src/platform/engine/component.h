@@ -1,18 +1,18 @@
 // Component: behaviour attached to a scene object. The engine calls the lifecycle hooks below,
 // each at most in this order for one component:
 //
-//   Awake      once, when the component first exists on an object that is active in the
-//              hierarchy (at AddComponent, or later when the object becomes active);
-//   OnEnable   each time it becomes enabled and its object active in the hierarchy;
-//   Start      once, before its first Update: in the update phase of the next frame that
-//              begins with it enabled;
-//   Update     every frame while enabled and active (after Start);
-//   LateUpdate every frame after all updates and routines, under the same condition;
-//   OnDisable  each time it stops being enabled and active, and before destruction;
-//   OnDestroy  once, when it is destroyed (end of the frame of Destroy(), or on scene unload),
-//              only if Awake ran.
+//   OnCreate      once, when the component first exists on an object that is active in the
+//                 hierarchy (at AddComponent, or later when the object becomes active);
+//   OnEnabled     each time it becomes enabled and its object active in the hierarchy;
+//   OnFirstFrame  once, before its first Update: in the update phase of the next frame that
+//                 begins with it enabled;
+//   Update        every frame while enabled and active (after OnFirstFrame);
+//   AfterFrame    every frame after all updates and routines, under the same condition;
+//   OnDisabled    each time it stops being enabled and active, and before destruction;
+//   OnDestroyed   once, when it is destroyed (end of the frame of Destroy(), or on scene unload),
+//                 only if OnCreate ran.
 //
-// OnEnable and OnDisable always alternate. A hook that throws is reported on the console as an
+// OnEnabled and OnDisabled always alternate. A hook that throws is reported on the console as an
 // error; the engine carries on with the next component.
 //
 // Routines started on a component stop when it is destroyed or its object is deactivated
@@ -46,7 +46,7 @@ class Component : public Object, public RoutineHost {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled and its object active in the hierarchy: the state in which it gets updates.
-  bool IsActiveAndEnabled() const { return live_; }
+  bool IsLive() const { return live_; }
 
   template <typename T>
   T* GetComponent() const {
@@ -56,13 +56,13 @@ class Component : public Object, public RoutineHost {
   Component* GetComponent(const TypeInfo& type) const;
 
  protected:
-  virtual void Awake() {}
-  virtual void OnEnable() {}
-  virtual void Start() {}
+  virtual void OnCreate() {}
+  virtual void OnEnabled() {}
+  virtual void OnFirstFrame() {}
   virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void OnDisable() {}
-  virtual void OnDestroy() {}
+  virtual void AfterFrame() {}
+  virtual void OnDisabled() {}
+  virtual void OnDestroyed() {}
 
   bool CanStartRoutines(std::string& why) const override;
   std::string RoutineOwnerName() const override;
@@ -73,8 +73,8 @@ class Component : public Object, public RoutineHost {
   SceneObject* object_ = nullptr;
   std::size_t updateSlot_ = 0;  // index in the world's update list
   bool enabled_ = true;
-  bool awake_ = false;
-  bool live_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  bool created_ = false;
+  bool live_ = false;  // OnEnabled delivered and not yet matched by OnDisabled
   bool started_ = false;
   bool startQueued_ = false;
   bool dying_ = false;

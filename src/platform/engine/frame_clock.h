@@ -13,23 +13,23 @@ struct FrameClock {
 
   std::int64_t frameCount = 0;
   float deltaTime = 0;
-  float unscaledDeltaTime = 0;
+  float realDeltaTime = 0;
   float timeScale = 1;
   double time = 0;
-  double unscaledTime = 0;
+  double realFrameTime = 0;
   bool wallClock = false;
   SteadyClock::time_point start = SteadyClock::now();
 
   void BeginFrame(float dt) {
     ++frameCount;
-    unscaledDeltaTime = dt;
+    realDeltaTime = dt;
     deltaTime = dt * timeScale;
     time += deltaTime;
-    unscaledTime += dt;
+    realFrameTime += dt;
   }
 
   double Realtime() const {
-    if (!wallClock) return unscaledTime;
+    if (!wallClock) return realFrameTime;
     return std::chrono::duration<double>(SteadyClock::now() - start).count();
   }
 };

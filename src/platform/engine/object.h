@@ -27,7 +27,7 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   // Unique for the whole process run; never reused.
-  std::uint64_t InstanceId() const { return id_; }
+  std::uint64_t ObjectId() const { return id_; }
   // Destroy() was called; the object goes away at the end of the frame.
   bool IsDestroyRequested() const { return destroyRequested_; }
 

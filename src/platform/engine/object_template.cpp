@@ -11,7 +11,7 @@ ObjectTemplate::ObjectTemplate(std::string name, Builder builder, bool active)
   if (!builder_) throw std::invalid_argument("object template '" + Name() + "' needs a builder");
 }
 
-SceneObject* ObjectTemplate::Instantiate(SceneObject* parent) const {
+SceneObject* ObjectTemplate::CreateObject(SceneObject* parent) const {
   SceneObject* object = SceneObject::Create(Name(), parent);
   object->SetActive(false);
   try {

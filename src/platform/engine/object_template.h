@@ -26,9 +26,9 @@ class ObjectTemplate final : public Asset {
 
   // Creates an object named after the template as the last child of parent (or as a root
   // object where SceneObject::Create puts one), builds it while it is inactive, so that its
-  // components wake only once their fields are set, and then gives it the template's active
+  // components get OnCreate only once their fields are set, and then gives it the template's active
   // flag. When the builder throws, the half-built object is destroyed and the error rethrown.
-  SceneObject* Instantiate(SceneObject* parent = nullptr) const;
+  SceneObject* CreateObject(SceneObject* parent = nullptr) const;
 
  private:
   Builder builder_;

@@ -50,33 +50,33 @@ std::string DefaultPersistent() {
 
 }  // namespace
 
-std::string Paths::DataPath() {
+std::string Paths::BundleFolder() {
   std::lock_guard lock(State().mutex);
   return State().data.value_or(DefaultData());
 }
 
-std::string Paths::BundlePath() {
+std::string Paths::BuiltInFolder() {
   std::lock_guard lock(State().mutex);
   if (State().bundle) return *State().bundle;
   return core::PathJoin(State().data.value_or(DefaultData()), "bundle");
 }
 
-std::string Paths::PersistentDataPath() {
+std::string Paths::PersistentFolder() {
   std::lock_guard lock(State().mutex);
   return State().persistent.value_or(DefaultPersistent());
 }
 
-void Paths::SetDataPath(std::string path) {
+void Paths::SetBundleFolder(std::string path) {
   std::lock_guard lock(State().mutex);
   State().data = Chosen(std::move(path));
 }
 
-void Paths::SetBundlePath(std::string path) {
+void Paths::SetBuiltInFolder(std::string path) {
   std::lock_guard lock(State().mutex);
   State().bundle = Chosen(std::move(path));
 }
 
-void Paths::SetPersistentDataPath(std::string path) {
+void Paths::SetPersistentFolder(std::string path) {
   std::lock_guard lock(State().mutex);
   State().persistent = Chosen(std::move(path));
 }

@@ -1,10 +1,13 @@
-// The client's folders: data (the application's own files), bundle (the files shipped with the
-// application, such as the built-in content packages) and persistent (per-user data that
-// survives updates: downloaded packages, settings). Set once per run by the client from its
-// command line or environment; tests point them at temporary folders. Safe from any thread.
+// The client's folders: the bundle folder (the application's own files), the built-in folder
+// (the files shipped with the application that the client reads at run time: built-in content
+// packages, scenes, assets; the client's --bundle option) and the persistent folder (per-user
+// data that survives updates: downloaded packages, settings). Set once per run by the client
+// from its command line or environment; tests point them at temporary folders. Safe from any
+// thread.
 //
-// Defaults: data = "<working folder>/data", bundle = "<data>/bundle", persistent =
-// "$XDG_DATA_HOME/ravelmoor", else "$HOME/.local/share/ravelmoor", else "<working folder>/persistent".
+// Defaults: bundle folder = "<working folder>/data", built-in folder = "<bundle folder>/bundle",
+// persistent folder = "$XDG_DATA_HOME/ravelmoor", else "$HOME/.local/share/ravelmoor", else
+// "<working folder>/persistent".
 #pragma once
 
 #include <string>
@@ -15,14 +18,14 @@ class Paths {
  public:
   Paths() = delete;
 
-  static std::string DataPath();
-  static std::string BundlePath();
-  static std::string PersistentDataPath();
+  static std::string BundleFolder();
+  static std::string BuiltInFolder();
+  static std::string PersistentFolder();
 
   // Trailing "/" are dropped; an empty path restores the default.
-  static void SetDataPath(std::string path);
-  static void SetBundlePath(std::string path);
-  static void SetPersistentDataPath(std::string path);
+  static void SetBundleFolder(std::string path);
+  static void SetBuiltInFolder(std::string path);
+  static void SetPersistentFolder(std::string path);
 };
 
 }  // namespace engine

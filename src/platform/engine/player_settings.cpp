@@ -31,7 +31,7 @@ Store& State() {
   return store;
 }
 
-std::string CurrentFile() { return core::PathJoin(Paths::PersistentDataPath(), PlayerSettings::kFileName); }
+std::string CurrentFile() { return core::PathJoin(Paths::PersistentFolder(), PlayerSettings::kFileName); }
 
 void SetAside(const std::string& file, const std::string& why) {
   std::string bad = file + ".bad";

@@ -1,5 +1,5 @@
 // Persistent key-value settings: a JSON object in "player_settings.json" under the persistent
-// folder (Paths::PersistentDataPath). Every change is written at once, atomically (temporary
+// folder (Paths::PersistentFolder). Every change is written at once, atomically (temporary
 // file, flush, rename), so a crash never leaves a half-written file. Values are strings,
 // integers or floats; a getter returns the fallback for a missing key or a value of another
 // kind. Entries of other kinds in the file are kept as they are.

@@ -2,7 +2,7 @@
 // It reads as null once the object has been destroyed (at the end of the frame in which
 // Destroy() was called, or when its scene is unloaded). Dereferencing a null Ref throws
 // NullRefError instead of touching memory. Refs are not hashable: a key that turns null when the
-// object goes away would corrupt a table; key tables by Object::InstanceId() instead.
+// object goes away would corrupt a table; key tables by Object::ObjectId() instead.
 #pragma once
 
 #include <cstddef>

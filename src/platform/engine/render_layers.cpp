@@ -19,7 +19,7 @@ std::array<std::string, RenderLayers::kCount>& Names() {
 
 }  // namespace
 
-int RenderLayers::NameToLayer(std::string_view name) {
+int RenderLayers::LayerByName(std::string_view name) {
   if (name.empty()) return -1;
   auto& names = Names();
   for (int i = 0; i < kCount; ++i) {
@@ -28,7 +28,7 @@ int RenderLayers::NameToLayer(std::string_view name) {
   return -1;
 }
 
-std::string RenderLayers::LayerToName(int layer) {
+std::string RenderLayers::LayerName(int layer) {
   if (layer < 0 || layer >= kCount) return {};
   return Names()[static_cast<std::size_t>(layer)];
 }
@@ -38,7 +38,7 @@ void RenderLayers::Define(int layer, std::string name) {
     throw std::out_of_range("render layer " + std::to_string(layer) + " is outside 0.." + std::to_string(kCount - 1));
   }
   if (name.empty()) throw std::invalid_argument("a render layer name cannot be empty");
-  int existing = NameToLayer(name);
+  int existing = LayerByName(name);
   if (existing >= 0 && existing != layer) {
     throw std::invalid_argument("render layer name '" + name + "' is already layer " + std::to_string(existing));
   }

@@ -14,9 +14,9 @@ class RenderLayers {
   RenderLayers() = delete;
 
   // -1 for an unknown name.
-  static int NameToLayer(std::string_view name);
+  static int LayerByName(std::string_view name);
   // Empty for an unnamed or out-of-range layer.
-  static std::string LayerToName(int layer);
+  static std::string LayerName(int layer);
   // Names a layer. Throws std::out_of_range for a layer outside 0..31 and std::invalid_argument
   // for an empty name or one that another layer already has.
   static void Define(int layer, std::string name);

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/engine/async_operation.h"
+#include "platform/engine/pending_operation.h"
 #include "platform/engine/frame_clock.h"
 #include "platform/engine/routine_scheduler.h"
 #include "platform/engine/routine_state.h"
@@ -112,7 +112,7 @@ RoutineWait WaitWhile(std::function<bool()> predicate) {
   return w;
 }
 
-RoutineWait WaitFor(std::shared_ptr<AsyncOperation> operation) {
+RoutineWait WaitFor(std::shared_ptr<PendingOperation> operation) {
   auto payload = std::make_unique<RoutineWait::Payload>();
   payload->operation = std::move(operation);
   return RoutineWait(RoutineWait::Kind::Operation, std::move(payload));

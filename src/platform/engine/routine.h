@@ -5,7 +5,7 @@
 //       lamp->Toggle();
 //       co_await engine::WaitSeconds(0.5f);
 //     }
-//     co_await SceneManager::LoadScene("Main");   // any AsyncOperation
+//     co_await SceneManager::LoadScene("Main");   // any PendingOperation
 //     co_await FadeOut(lamp);                     // another Routine, run as a nested step
 //   }
 //   host.StartRoutine(Blink(lamp));
@@ -29,7 +29,7 @@
 
 namespace engine {
 
-class AsyncOperation;
+class PendingOperation;
 class RoutineHandle;
 class RoutineWait;
 
@@ -111,13 +111,13 @@ class [[nodiscard]] RoutineWait {
   friend RoutineWait WaitEndOfFrame();
   friend RoutineWait WaitUntil(std::function<bool()>);
   friend RoutineWait WaitWhile(std::function<bool()>);
-  friend RoutineWait WaitFor(std::shared_ptr<AsyncOperation>);
+  friend RoutineWait WaitFor(std::shared_ptr<PendingOperation>);
   friend class RoutineHandle;
 
   struct Payload {
     std::function<bool()> predicate;
     bool until = true;  // Until/While: the predicate result that ends the wait
-    std::shared_ptr<AsyncOperation> operation;
+    std::shared_ptr<PendingOperation> operation;
     std::weak_ptr<detail::RoutineState> other;
     std::exception_ptr error;
   };
@@ -144,8 +144,8 @@ inline RoutineWait WaitEndOfFrame() { return RoutineWait(RoutineWait::Kind::EndO
 RoutineWait WaitUntil(std::function<bool()> predicate);
 RoutineWait WaitWhile(std::function<bool()> predicate);
 // Until the operation is done (also `co_await op`). A null operation raises inside the routine.
-RoutineWait WaitFor(std::shared_ptr<AsyncOperation> operation);
-inline RoutineWait operator co_await(std::shared_ptr<AsyncOperation> operation) {
+RoutineWait WaitFor(std::shared_ptr<PendingOperation> operation);
+inline RoutineWait operator co_await(std::shared_ptr<PendingOperation> operation) {
   return WaitFor(std::move(operation));
 }
 

@@ -9,15 +9,15 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<AsyncOperation> Queue(detail::SceneRequest::Kind kind, LoadSceneMode mode, std::string name,
+std::shared_ptr<PendingOperation> Queue(detail::SceneRequest::Kind kind, SceneLoad mode, std::string name,
                                       int priority, std::string description) {
-  auto op = std::make_shared<AsyncOperation>(std::move(description));
+  auto op = std::make_shared<PendingOperation>(std::move(description));
   op->SetPriority(priority);
   detail::World::Get().sceneRequests.push_back({kind, mode, std::move(name), op});
   return op;
 }
 
-void FailRequest(AsyncOperation& op, const std::string& error) {
+void FailRequest(PendingOperation& op, const std::string& error) {
   ConsoleWrite(ConsoleType::Error, error);
   op.Fail(error);
 }
@@ -33,14 +33,14 @@ bool SceneManager::IsRegistered(std::string_view name) {
   return factories.find(name) != factories.end();
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadScene(std::string name, LoadSceneMode mode, int priority) {
+std::shared_ptr<PendingOperation> SceneManager::LoadScene(std::string name, SceneLoad mode, int priority) {
   std::string description = "load scene " + name;
   return Queue(detail::SceneRequest::Kind::Load, mode, std::move(name), priority, std::move(description));
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::UnloadScene(std::string name, int priority) {
+std::shared_ptr<PendingOperation> SceneManager::UnloadScene(std::string name, int priority) {
   std::string description = "unload scene " + name;
-  return Queue(detail::SceneRequest::Kind::Unload, LoadSceneMode::Additive, std::move(name), priority,
+  return Queue(detail::SceneRequest::Kind::Unload, SceneLoad::Add, std::move(name), priority,
                std::move(description));
 }
 
@@ -76,7 +76,7 @@ namespace detail {
 
 void World::ProcessSceneRequests() {
   if (sceneRequests.empty()) return;
-  // Requests made while these run (completion callbacks, Awake hooks) wait for the next frame.
+  // Requests made while these run (completion callbacks, OnCreate hooks) wait for the next frame.
   auto requests = std::move(sceneRequests);
   sceneRequests.clear();
   std::stable_sort(requests.begin(), requests.end(), [](const SceneRequest& a, const SceneRequest& b) {
@@ -92,7 +92,7 @@ void World::ProcessSceneRequests() {
   };
 
   for (SceneRequest& request : requests) {
-    AsyncOperation& op = *request.operation;
+    PendingOperation& op = *request.operation;
     if (request.kind == SceneRequest::Kind::Unload) {
       Scene* scene = SceneManager::GetSceneByName(request.name);
       if (scene == nullptr) {
@@ -115,10 +115,10 @@ void World::ProcessSceneRequests() {
     std::vector<Scene*> previous = SceneManager::LoadedScenes();
     Scene& scene = AddScene(request.name);
     scene.loaded_ = false;
-    // Objects created from here on (OnDestroy hooks of the old scenes, the factory) belong to
+    // Objects created from here on (OnDestroyed hooks of the old scenes, the factory) belong to
     // the new scene.
     buildingScene = &scene;
-    if (request.mode == LoadSceneMode::Single) {
+    if (request.mode == SceneLoad::Replace) {
       for (Scene* old : previous) {
         destroyScene(*old);
         RemoveScene(*old);
@@ -141,7 +141,7 @@ void World::ProcessSceneRequests() {
       continue;
     }
     scene.loaded_ = true;
-    if (request.mode == LoadSceneMode::Single || activeScene == nullptr) activeScene = &scene;
+    if (request.mode == SceneLoad::Replace || activeScene == nullptr) activeScene = &scene;
     CompactUpdateList();
     op.Complete();
   }

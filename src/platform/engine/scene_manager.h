@@ -1,11 +1,11 @@
 // Scenes by name. A scene is a factory: a function that builds the scene's objects (the objects
 // it creates become the scene's roots). Loads and unloads are asynchronous: each request returns
-// an AsyncOperation that completes in the scene step at the start of the next frame, requests of
+// an PendingOperation that completes in the scene step at the start of the next frame, requests of
 // one frame in order of priority (higher first), then of request.
 //
-// A single load destroys every object of every loaded scene (except objects marked to survive
+// A replacing load destroys every object of every loaded scene (except objects marked to survive
 // scene changes) and the scenes themselves, then builds the new scene and makes it active. An
-// additive load builds the scene next to the others and leaves the active scene alone (unless
+// adding load builds the scene next to the others and leaves the active scene alone (unless
 // there is none). Unload destroys the scene's objects and removes it. Failures (unknown scene,
 // a factory that throws, unloading a scene that is not loaded) fail the operation with an error
 // text and a console error; a factory's half-built objects are destroyed.
@@ -18,12 +18,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/async_operation.h"
+#include "platform/engine/pending_operation.h"
 #include "platform/engine/scene.h"
 
 namespace engine {
 
-enum class LoadSceneMode { Single, Additive };
+enum class SceneLoad { Replace, Add };
 
 class SceneManager {
  public:
@@ -35,10 +35,10 @@ class SceneManager {
   static void Register(std::string name, Factory factory);
   static bool IsRegistered(std::string_view name);
 
-  static std::shared_ptr<AsyncOperation> LoadScene(std::string name, LoadSceneMode mode = LoadSceneMode::Single,
+  static std::shared_ptr<PendingOperation> LoadScene(std::string name, SceneLoad mode = SceneLoad::Replace,
                                                    int priority = 0);
   // Unloads the first loaded scene of that name.
-  static std::shared_ptr<AsyncOperation> UnloadScene(std::string name, int priority = 0);
+  static std::shared_ptr<PendingOperation> UnloadScene(std::string name, int priority = 0);
 
   // The scene new objects go into outside scene factories; null before any object or scene.
   static Scene* GetActiveScene();

@@ -62,11 +62,11 @@ std::vector<Component*> SceneObject::GetComponents(const TypeInfo& type) const {
   return out;
 }
 
-Component* SceneObject::GetComponentInChildren(const TypeInfo& type, bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy_) return nullptr;
+Component* SceneObject::FindComponentBelow(const TypeInfo& type, bool includeInactive) const {
+  if (!includeInactive && !activeInTree_) return nullptr;
   if (Component* c = GetComponent(type)) return c;
   for (std::size_t i = 0; i < ChildCount(); ++i) {
-    if (Component* c = GetChild(i)->GetComponentInChildren(type, includeInactive)) return c;
+    if (Component* c = GetChild(i)->FindComponentBelow(type, includeInactive)) return c;
   }
   return nullptr;
 }

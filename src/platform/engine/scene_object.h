@@ -4,7 +4,7 @@
 // them across frames with Ref<T>.
 //
 // Destroy() is deferred to the end of the frame: the object stays usable until then, and then
-// its components are disabled, get OnDestroy, every Ref to it reads null, and its memory goes.
+// its components are disabled, get OnDestroyed, every Ref to it reads null, and its memory goes.
 // Destroying an object destroys its children.
 #pragma once
 
@@ -35,14 +35,14 @@ class SceneObject final : public Object {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
-  bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  bool ActiveFlag() const { return activeFlag_; }
+  bool ActiveInTree() const { return activeInTree_; }
   void SetActive(bool active);
 
   int Layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
 
-  // Objects marked to survive scene changes are left alone by single-scene loads. The mark
+  // Objects marked to survive scene changes are left alone by replacing scene loads. The mark
   // belongs to a root object: marking a child marks its root and moves the whole tree out of
   // its scene.
   bool SurvivesSceneChange() const;
@@ -58,7 +58,7 @@ class SceneObject final : public Object {
   // A descendant by name or "a/b" path of child names; null when there is none.
   SceneObject* Find(std::string_view path) const;
 
-  // Adds a component (constructed with args) and runs its Awake and OnEnable at once when the
+  // Adds a component (constructed with args) and runs its OnCreate and OnEnabled at once when the
   // object is active in the hierarchy.
   template <typename T, typename... Args>
   T* AddComponent(Args&&... args) {
@@ -92,10 +92,10 @@ class SceneObject final : public Object {
   // Searches this object, then its descendants depth-first in child order; inactive objects are
   // skipped unless includeInactive.
   template <typename T>
-  T* GetComponentInChildren(bool includeInactive = false) const {
-    return static_cast<T*>(GetComponentInChildren(T::StaticType(), includeInactive));
+  T* FindComponentBelow(bool includeInactive = false) const {
+    return static_cast<T*>(FindComponentBelow(T::StaticType(), includeInactive));
   }
-  Component* GetComponentInChildren(const TypeInfo& type, bool includeInactive = false) const;
+  Component* FindComponentBelow(const TypeInfo& type, bool includeInactive = false) const;
 
   // Every component, Transform first, in the order added.
   std::vector<Component*> Components() const;
@@ -110,8 +110,8 @@ class SceneObject final : public Object {
   Transform* transform_ = nullptr;
   std::size_t storeSlot_ = 0;  // index in the world's object list
   int layer_ = 0;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
+  bool activeFlag_ = true;
+  bool activeInTree_ = true;
   bool dying_ = false;
 };
 

@@ -10,24 +10,24 @@
 
 namespace engine {
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
+Vector3 Transform::LocalToWorldPoint(Vector3 local) const {
   Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
-  return parent_ != nullptr ? parent_->TransformPoint(p) : p;
+  return parent_ != nullptr ? parent_->LocalToWorldPoint(p) : p;
 }
 
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  Vector3 p = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+Vector3 Transform::WorldToLocalPoint(Vector3 world) const {
+  Vector3 p = parent_ != nullptr ? parent_->WorldToLocalPoint(world) : world;
   Vector3 d = localRotation_.Inverse() * (p - localPosition_);
   auto divide = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
   return {divide(d.x, localScale_.x), divide(d.y, localScale_.y), divide(d.z, localScale_.z)};
 }
 
 Vector3 Transform::Position() const {
-  return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+  return parent_ != nullptr ? parent_->LocalToWorldPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vector3 world) {
-  localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+  localPosition_ = parent_ != nullptr ? parent_->WorldToLocalPoint(world) : world;
 }
 
 Quaternion Transform::Rotation() const {
@@ -38,8 +38,8 @@ void Transform::SetRotation(Quaternion world) {
   localRotation_ = parent_ != nullptr ? (parent_->Rotation().Inverse() * world).Normalized() : world.Normalized();
 }
 
-Vector3 Transform::LossyScale() const {
-  return parent_ != nullptr ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+Vector3 Transform::WorldScale() const {
+  return parent_ != nullptr ? Vector3::Scale(parent_->WorldScale(), localScale_) : localScale_;
 }
 
 Transform* Transform::Root() {
@@ -48,8 +48,8 @@ Transform* Transform::Root() {
   return t;
 }
 
-void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-  detail::World::Get().SetParent(*this, parent, worldPositionStays);
+void Transform::SetParent(Transform* parent, bool keepWorldPosition) {
+  detail::World::Get().SetParent(*this, parent, keepWorldPosition);
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -90,18 +90,18 @@ std::vector<Transform*>& Transform::Siblings() const {
   return parent_ != nullptr ? parent_->children_ : scene_->roots_;
 }
 
-std::size_t Transform::GetSiblingIndex() const {
+std::size_t Transform::GetChildIndex() const {
   const auto& siblings = Siblings();
   return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
-void Transform::SetSiblingIndex(std::size_t index) {
+void Transform::SetChildIndex(std::size_t index) {
   auto& siblings = Siblings();
-  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(GetSiblingIndex()));
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(GetChildIndex()));
   index = std::min(index, siblings.size());
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(Siblings().size()); }
+void Transform::MoveToLast() { SetChildIndex(Siblings().size()); }
 
 }  // namespace engine

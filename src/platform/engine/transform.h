@@ -35,19 +35,19 @@ class Transform final : public Component {
   Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
   // World scale, ignoring the skew that rotated non-uniform parents would add.
-  Vector3 LossyScale() const;
+  Vector3 WorldScale() const;
 
   // Local point of this transform to world space, and back.
-  Vector3 TransformPoint(Vector3 local) const;
-  Vector3 InverseTransformPoint(Vector3 world) const;
-  Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+  Vector3 LocalToWorldPoint(Vector3 local) const;
+  Vector3 WorldToLocalPoint(Vector3 world) const;
+  Vector3 LocalToWorldDirection(Vector3 local) const { return Rotation() * local; }
 
   Transform* Parent() const { return parent_; }
   Transform* Root();
   // Makes this a child of parent (null: a root object of its scene), last among its siblings.
-  // With worldPositionStays the world placement is kept, otherwise the local one. Parenting to
+  // With keepWorldPosition the world placement is kept, otherwise the local one. Parenting to
   // itself or a descendant is refused with a console error; objects being destroyed cannot move.
-  void SetParent(Transform* parent, bool worldPositionStays = true);
+  void SetParent(Transform* parent, bool keepWorldPosition = true);
   bool IsChildOf(const Transform& ancestor) const;
 
   std::size_t ChildCount() const { return children_.size(); }
@@ -58,11 +58,11 @@ class Transform final : public Component {
   Transform* Find(std::string_view path) const;
 
   // Position among the siblings (the parent's children, or the scene's root objects).
-  std::size_t GetSiblingIndex() const;
+  std::size_t GetChildIndex() const;
   // Clamped to the sibling range.
-  void SetSiblingIndex(std::size_t index);
-  void SetAsFirstSibling() { SetSiblingIndex(0); }
-  void SetAsLastSibling();
+  void SetChildIndex(std::size_t index);
+  void MoveToFirst() { SetChildIndex(0); }
+  void MoveToLast();
 
  private:
   friend class detail::World;

@@ -9,7 +9,7 @@
 namespace engine::detail {
 namespace {
 
-// Bounds the destroy work of one frame when OnDestroy hooks keep destroying other objects.
+// Bounds the destroy work of one frame when OnDestroyed hooks keep destroying other objects.
 constexpr int kMaxDestroyPasses = 16;
 constexpr int kMaxTearDownPasses = 8;
 
@@ -77,7 +77,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
   objects_.push_back(std::move(owned));
   if (parent != nullptr) {
     AttachAsLast(*object->transform_, parent->transform_, nullptr);
-    object->activeInHierarchy_ = parent->activeInHierarchy_;
+    object->activeInTree_ = parent->activeInTree_;
   } else {
     AttachAsLast(*object->transform_, nullptr, &SceneForNewObject());
   }
@@ -97,8 +97,8 @@ void World::Attach(SceneObject& object, std::unique_ptr<Component> component) {
 }
 
 void World::SetActive(SceneObject& object, bool active) {
-  if (object.activeSelf_ == active) return;
-  object.activeSelf_ = active;
+  if (object.activeFlag_ == active) return;
+  object.activeFlag_ = active;
   RefreshActive(object);
 }
 
@@ -125,15 +125,15 @@ void World::Call(Component& component, Hook hook, const char* hookName) {
   }
 }
 
-// The one place that decides Awake and the OnEnable/OnDisable pairing; hooks may re-enter it.
+// The one place that decides OnCreate and the OnEnabled/OnDisabled pairing; hooks may re-enter it.
 void World::RefreshComponent(Component& c) {
   SceneObject& o = *c.object_;
   if (&c == o.transform_) return;
-  if (o.activeInHierarchy_ && !c.awake_ && !c.dying_) {
-    c.awake_ = true;
-    Call(c, &Component::Awake, "Awake");
+  if (o.activeInTree_ && !c.created_ && !c.dying_) {
+    c.created_ = true;
+    Call(c, &Component::OnCreate, "OnCreate");
   }
-  bool want = c.enabled_ && c.awake_ && o.activeInHierarchy_ && !c.dying_;
+  bool want = c.enabled_ && c.created_ && o.activeInTree_ && !c.dying_;
   if (want == c.live_) return;
   c.live_ = want;
   if (want) {
@@ -141,27 +141,27 @@ void World::RefreshComponent(Component& c) {
       c.startQueued_ = true;
       startQueue_.emplace_back(&c);
     }
-    Call(c, &Component::OnEnable, "OnEnable");
+    Call(c, &Component::OnEnabled, "OnEnabled");
   } else {
-    Call(c, &Component::OnDisable, "OnDisable");
+    Call(c, &Component::OnDisabled, "OnDisabled");
   }
 }
 
 void World::RefreshActive(SceneObject& o) {
   Transform* parent = o.transform_->parent_;
-  bool want = o.activeSelf_ && !o.dying_ && (parent == nullptr || parent->object_->activeInHierarchy_);
-  if (want == o.activeInHierarchy_) return;
-  o.activeInHierarchy_ = want;
+  bool want = o.activeFlag_ && !o.dying_ && (parent == nullptr || parent->object_->activeInTree_);
+  if (want == o.activeInTree_) return;
+  o.activeInTree_ = want;
   // A hook that flips the state again handles the rest of the walk itself; stop here then.
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
-    if (o.activeInHierarchy_ != want) return;
+    if (o.activeInTree_ != want) return;
     Component& c = *o.components_[i];
     RefreshComponent(c);
     if (!want) c.StopAllRoutines();
   }
   std::vector<Transform*> children = o.transform_->children_;
   for (Transform* child : children) {
-    if (o.activeInHierarchy_ != want) return;
+    if (o.activeInTree_ != want) return;
     if (child->parent_ == o.transform_) RefreshActive(*child->object_);
   }
 }
@@ -183,7 +183,7 @@ void World::AttachAsLast(Transform& t, Transform* parent, Scene* scene) {
   }
 }
 
-void World::SetParent(Transform& t, Transform* parent, bool worldPositionStays) {
+void World::SetParent(Transform& t, Transform* parent, bool keepWorldPosition) {
   if (parent == t.parent_) return;
   SceneObject& o = *t.object_;
   if (o.dying_ || (parent != nullptr && parent->object_->dying_)) {
@@ -197,14 +197,14 @@ void World::SetParent(Transform& t, Transform* parent, bool worldPositionStays) 
   }
   Vector3 position = t.Position();
   Quaternion rotation = t.Rotation();
-  Vector3 scale = t.LossyScale();
+  Vector3 scale = t.WorldScale();
   Scene* scene = t.Root()->scene_;
   Detach(t);
   AttachAsLast(t, parent, parent == nullptr ? scene : nullptr);
-  if (worldPositionStays) {
+  if (keepWorldPosition) {
     t.SetPosition(position);
     t.SetRotation(rotation);
-    Vector3 parentScale = parent != nullptr ? parent->LossyScale() : Vector3::One();
+    Vector3 parentScale = parent != nullptr ? parent->WorldScale() : Vector3::One();
     auto divide = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     t.localScale_ = {divide(scale.x, parentScale.x), divide(scale.y, parentScale.y), divide(scale.z, parentScale.z)};
   }
@@ -252,7 +252,7 @@ void World::DestroyObjectNow(SceneObject& root) {
       c.dying_ = true;
       RefreshComponent(c);
       c.StopAllRoutines();
-      if (c.awake_) Call(c, &Component::OnDestroy, "OnDestroy");
+      if (c.created_) Call(c, &Component::OnDestroyed, "OnDestroyed");
     }
   }
   for (SceneObject* o : subtree) {
@@ -283,7 +283,7 @@ void World::DestroyComponentNow(Component& c) {
   c.dying_ = true;
   RefreshComponent(c);
   c.StopAllRoutines();
-  if (c.awake_) Call(c, &Component::OnDestroy, "OnDestroy");
+  if (c.created_) Call(c, &Component::OnDestroyed, "OnDestroyed");
   c.StopAllRoutines();
   c.liveness_->alive = false;
   ReleaseComponent(c);
@@ -316,13 +316,13 @@ void World::RunStarts() {
     c->startQueued_ = false;
     if (c->live_ && !c->started_) {
       c->started_ = true;
-      Call(*c, &Component::Start, "Start");
+      Call(*c, &Component::OnFirstFrame, "OnFirstFrame");
     }
   }
 }
 
 void World::RunUpdates() {
-  // Components added meanwhile are appended and wait for their Start next frame.
+  // Components added meanwhile are appended and wait for their OnFirstFrame next frame.
   std::size_t count = updateList_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = updateList_[i];
@@ -334,7 +334,7 @@ void World::RunLateUpdates() {
   std::size_t count = updateList_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = updateList_[i];
-    if (c != nullptr && c->live_ && c->started_) Call(*c, &Component::LateUpdate, "LateUpdate");
+    if (c != nullptr && c->live_ && c->started_) Call(*c, &Component::AfterFrame, "AfterFrame");
   }
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/event.h"
-#include "platform/engine/async_operation.h"
+#include "platform/engine/pending_operation.h"
 #include "platform/engine/frame_clock.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine_scheduler.h"
@@ -18,7 +18,7 @@
 #include "platform/engine/scene_object.h"
 
 namespace engine {
-enum class LoadSceneMode;
+enum class SceneLoad;
 }
 
 namespace engine::detail {
@@ -26,15 +26,15 @@ namespace engine::detail {
 struct SceneRequest {
   enum class Kind { Load, Unload };
   Kind kind;
-  LoadSceneMode mode;
+  SceneLoad mode;
   std::string name;
-  std::shared_ptr<AsyncOperation> operation;
+  std::shared_ptr<PendingOperation> operation;
 };
 
 class World {
  public:
   static World& Get();
-  // Destroys everything (running OnDisable/OnDestroy) and starts from a fresh state.
+  // Destroys everything (running OnDisabled/OnDestroyed) and starts from a fresh state.
   static void Reset();
   // Outside any frame, lifecycle hook and routine step: where frames may run and Reset may happen.
   bool AtTopLevel() const { return !inFrame && hookDepth_ == 0 && !routines.InStep(); }
@@ -47,7 +47,7 @@ class World {
   void Attach(SceneObject& object, std::unique_ptr<Component> component);
   void SetActive(SceneObject& object, bool active);
   void SetEnabled(Component& component, bool enabled);
-  void SetParent(Transform& transform, Transform* parent, bool worldPositionStays);
+  void SetParent(Transform& transform, Transform* parent, bool keepWorldPosition);
   void MarkSurvivor(SceneObject& object, bool survive);
   void RequestDestroy(Object& object);
   // Immediate destruction, for scene unloads and reset; never during an update loop.

@@ -165,7 +165,7 @@ void PushNewWeak(lua_State* L, const TypeBinding& type, void* object, engine::Ob
   box->weak = engine::Ref<engine::Object>(&engineObject);
   lua_rawgeti(L, LUA_REGISTRYINDEX, StateOf(L).engineObjects);
   lua_pushvalue(L, -2);
-  lua_rawseti(L, -2, static_cast<lua_Integer>(engineObject.InstanceId()));
+  lua_rawseti(L, -2, static_cast<lua_Integer>(engineObject.ObjectId()));
   lua_pop(L, 1);
 }
 

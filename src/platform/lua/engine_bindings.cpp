@@ -5,7 +5,7 @@
 #include "platform/engine/app.h"
 #include "platform/engine/asset_store.h"
 #include "platform/engine/object_template.h"
-#include "platform/engine/async_operation.h"
+#include "platform/engine/pending_operation.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/player_settings.h"
 #include "platform/engine/quaternion.h"
@@ -113,12 +113,12 @@ void RegisterValues(Registry& registry) {
 }
 
 void RegisterObjects(Registry& registry) {
-  registry.Class<Object>("Engine.Object").Property("InstanceId", &Object::InstanceId);
+  registry.Class<Object>("Engine.Object").Property("ObjectId", &Object::ObjectId);
 
   registry.Class<Component>("Engine.Component")
       .Base<Object>()
       .Property("Enabled", &Component::Enabled, &Component::SetEnabled)
-      .Property("IsActiveAndEnabled", &Component::IsActiveAndEnabled)
+      .Property("IsLive", &Component::IsLive)
       .Property("SceneObject", &Component::GetSceneObject)
       .Property("Transform", [](const Component& component) -> Transform& { return component.GetTransform(); })
       .Property("Name", [](const Component& component) { return component.Name(); })
@@ -131,8 +131,8 @@ void RegisterObjects(Registry& registry) {
       })
       .Property("Name", [](const SceneObject& object) { return object.Name(); },
                 [](SceneObject& object, std::string name) { object.SetName(std::move(name)); })
-      .Property("ActiveSelf", &SceneObject::ActiveSelf)
-      .Property("ActiveInHierarchy", &SceneObject::ActiveInHierarchy)
+      .Property("ActiveFlag", &SceneObject::ActiveFlag)
+      .Property("ActiveInTree", &SceneObject::ActiveInTree)
       .Method("SetActive", &SceneObject::SetActive)
       .Property("Layer", &SceneObject::Layer, &SceneObject::SetLayer)
       .Property("SurvivesSceneChange", &SceneObject::SurvivesSceneChange, &SceneObject::SetSurvivesSceneChange)
@@ -146,9 +146,9 @@ void RegisterObjects(Registry& registry) {
       .Method("GetComponent", [](const SceneObject& object, ComponentType type) { return object.GetComponent(*type.type); })
       .Method("GetComponents",
               [](const SceneObject& object, ComponentType type) { return object.GetComponents(*type.type); })
-      .Method("GetComponentInChildren",
+      .Method("FindComponentBelow",
               [](const SceneObject& object, ComponentType type, std::optional<bool> includeInactive) {
-                return object.GetComponentInChildren(*type.type, includeInactive.value_or(false));
+                return object.FindComponentBelow(*type.type, includeInactive.value_or(false));
               })
       .Method("Components", &SceneObject::Components);
 
@@ -161,22 +161,22 @@ void RegisterObjects(Registry& registry) {
       .Property("Position", &Transform::Position, &Transform::SetPosition)
       .Property("Rotation", &Transform::Rotation, &Transform::SetRotation)
       .Property("EulerAngles", &Transform::EulerAngles, &Transform::SetEulerAngles)
-      .Property("LossyScale", &Transform::LossyScale)
+      .Property("WorldScale", &Transform::WorldScale)
       .Property("Parent", &Transform::Parent)
       .Property("ChildCount", &Transform::ChildCount)
-      .Property("SiblingIndex", &Transform::GetSiblingIndex, &Transform::SetSiblingIndex)
-      .Method("SetParent", [](Transform& transform, Transform* parent, std::optional<bool> worldPositionStays) {
-        transform.SetParent(parent, worldPositionStays.value_or(true));
+      .Property("ChildIndex", &Transform::GetChildIndex, &Transform::SetChildIndex)
+      .Method("SetParent", [](Transform& transform, Transform* parent, std::optional<bool> keepWorldPosition) {
+        transform.SetParent(parent, keepWorldPosition.value_or(true));
       })
       .Method("GetChild", &Transform::GetChild)
       .Method("Find", &Transform::Find)
       .Method("Root", &Transform::Root)
       .Method("IsChildOf", &Transform::IsChildOf)
-      .Method("TransformPoint", &Transform::TransformPoint)
-      .Method("InverseTransformPoint", &Transform::InverseTransformPoint)
-      .Method("TransformDirection", &Transform::TransformDirection)
-      .Method("SetAsFirstSibling", &Transform::SetAsFirstSibling)
-      .Method("SetAsLastSibling", &Transform::SetAsLastSibling);
+      .Method("LocalToWorldPoint", &Transform::LocalToWorldPoint)
+      .Method("WorldToLocalPoint", &Transform::WorldToLocalPoint)
+      .Method("LocalToWorldDirection", &Transform::LocalToWorldDirection)
+      .Method("MoveToFirst", &Transform::MoveToFirst)
+      .Method("MoveToLast", &Transform::MoveToLast);
 
   registry.Class<Scene>("Engine.Scene")
       .Base<Object>()
@@ -187,31 +187,31 @@ void RegisterObjects(Registry& registry) {
 
   registry.Namespace("Engine").Static("Destroy", [](Object* object) { engine::Destroy(object); });
   // Object templates by asset key, loaded synchronously (and kept by the asset store).
-  registry.Namespace("Engine.Template").Static("Instantiate", [](const std::string& key, SceneObject* parent) {
+  registry.Namespace("Engine.Template").Static("CreateObject", [](const std::string& key, SceneObject* parent) {
     const auto load = AssetStore::LoadNow<ObjectTemplate>(key);
     if (!load->Succeeded()) throw std::runtime_error(load->Error());
-    return load->Result()->Instantiate(parent);
+    return load->Result()->CreateObject(parent);
   });
 }
 
 void RegisterServices(Registry& registry) {
-  registry.Class<AsyncOperation>("Engine.AsyncOperation")
-      .Property("Description", [](const AsyncOperation& operation) { return operation.Description(); })
-      .Property("IsDone", &AsyncOperation::IsDone)
-      .Property("Succeeded", &AsyncOperation::Succeeded)
-      .Property("Error", [](const AsyncOperation& operation) { return operation.Error(); })
-      .Property("Progress", &AsyncOperation::Progress)
-      .Property("Priority", &AsyncOperation::Priority, &AsyncOperation::SetPriority)
-      .Method("OnCompleted", &AsyncOperation::OnCompleted);
+  registry.Class<PendingOperation>("Engine.PendingOperation")
+      .Property("Description", [](const PendingOperation& operation) { return operation.Description(); })
+      .Property("IsDone", &PendingOperation::IsDone)
+      .Property("Succeeded", &PendingOperation::Succeeded)
+      .Property("Error", [](const PendingOperation& operation) { return operation.Error(); })
+      .Property("Progress", &PendingOperation::Progress)
+      .Property("Priority", &PendingOperation::Priority, &PendingOperation::SetPriority)
+      .Method("OnCompleted", &PendingOperation::OnCompleted);
 
-  registry.Enum<LoadSceneMode>("Engine.LoadSceneMode")
-      .Value("Single", LoadSceneMode::Single)
-      .Value("Additive", LoadSceneMode::Additive);
+  registry.Enum<SceneLoad>("Engine.SceneLoad")
+      .Value("Replace", SceneLoad::Replace)
+      .Value("Add", SceneLoad::Add);
 
   registry.Class<SceneManager>("Engine.SceneManager")
       .Static("LoadScene",
-              [](std::string name, std::optional<LoadSceneMode> mode, std::optional<int> priority) {
-                return SceneManager::LoadScene(std::move(name), mode.value_or(LoadSceneMode::Single), priority.value_or(0));
+              [](std::string name, std::optional<SceneLoad> mode, std::optional<int> priority) {
+                return SceneManager::LoadScene(std::move(name), mode.value_or(SceneLoad::Replace), priority.value_or(0));
               })
       .Static("UnloadScene", [](std::string name, std::optional<int> priority) {
         return SceneManager::UnloadScene(std::move(name), priority.value_or(0));
@@ -226,16 +226,16 @@ void RegisterServices(Registry& registry) {
   registry.Class<App>("Engine.App")
       .Static("Frame", &App::Frame)
       .Static("Quit", &App::Quit)
-      .Static("OpenURL", &App::OpenURL)
+      .Static("OpenWebAddress", &App::OpenWebAddress)
       .StaticProperty("InFrame", &App::InFrame)
       .StaticProperty("IsQuitRequested", &App::IsQuitRequested)
       .StaticProperty("FrameCount", &App::FrameCount)
       .StaticProperty("DeltaTime", &App::DeltaTime)
-      .StaticProperty("UnscaledDeltaTime", &App::UnscaledDeltaTime)
+      .StaticProperty("RealDeltaTime", &App::RealDeltaTime)
       .StaticProperty("TimeScale", &App::TimeScale, &App::SetTimeScale)
       .StaticProperty("Time", &App::Time)
-      .StaticProperty("UnscaledTime", &App::UnscaledTime)
-      .StaticProperty("RealtimeSinceStartup", &App::RealtimeSinceStartup)
+      .StaticProperty("RealFrameTime", &App::RealFrameTime)
+      .StaticProperty("RealTime", &App::RealTime)
       .StaticProperty("PlatformName", &App::PlatformName);
 }
 
@@ -255,12 +255,12 @@ void RegisterPlatform(Registry& registry) {
       .Static("DeleteAll", &PlayerSettings::DeleteAll)
       .Static("Save", &PlayerSettings::Save);
   registry.Class<Paths>("Engine.Paths")
-      .StaticProperty("DataPath", &Paths::DataPath)
-      .StaticProperty("BundlePath", &Paths::BundlePath)
-      .StaticProperty("PersistentDataPath", &Paths::PersistentDataPath);
+      .StaticProperty("BundleFolder", &Paths::BundleFolder)
+      .StaticProperty("BuiltInFolder", &Paths::BuiltInFolder)
+      .StaticProperty("PersistentFolder", &Paths::PersistentFolder);
   registry.Class<RenderLayers>("Engine.RenderLayers")
-      .Static("NameToLayer", &RenderLayers::NameToLayer)
-      .Static("LayerToName", &RenderLayers::LayerToName);
+      .Static("LayerByName", &RenderLayers::LayerByName)
+      .Static("LayerName", &RenderLayers::LayerName);
   // The engine's shared random source.
   registry.Namespace("Engine.Random")
       .Static("Value", [] { return RandomSource::Shared().Value(); })

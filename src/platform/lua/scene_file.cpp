@@ -202,7 +202,7 @@ class Builder final : public SceneReader {
     for (const auto& child : Items(description, "children")) Create(child, object, false);
   }
 
-  // Fields, then enabled flags, then the roots' own active flags (Awake and OnEnable follow).
+  // Fields, then enabled flags, then the roots' own active flags (OnCreate and OnEnabled follow).
   void Finish() {
     for (const Pending& entry : pending_) {
       const auto fields = entry.description->find("fields");
@@ -265,7 +265,7 @@ SceneFile SceneFile::Parse(std::string_view text, std::string source) {
 
 SceneFile SceneFile::Load(const std::string& path) { return Parse(core::ReadFileText(path), path); }
 
-std::vector<engine::SceneObject*> SceneFile::Instantiate(engine::SceneObject* parent) const {
+std::vector<engine::SceneObject*> SceneFile::CreateObjects(engine::SceneObject* parent) const {
   UseCoreBindings();
   Builder builder(source_);
   try {
@@ -292,13 +292,13 @@ std::size_t SceneFile::RegisterScenes(const std::string& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
     const std::string path = entry.path().string();
-    engine::SceneManager::Register(entry.path().stem().string(), [path](engine::Scene&) { Load(path).Instantiate(); });
+    engine::SceneManager::Register(entry.path().stem().string(), [path](engine::Scene&) { Load(path).CreateObjects(); });
     ++count;
   }
   return count;
 }
 
-std::size_t SceneFile::RegisterBundleScenes() { return RegisterScenes(core::PathJoin(engine::Paths::BundlePath(), "Scenes")); }
+std::size_t SceneFile::RegisterBundleScenes() { return RegisterScenes(core::PathJoin(engine::Paths::BuiltInFolder(), "Scenes")); }
 
 void SceneFile::RegisterTemplateLoader() {
   engine::AssetStore::RegisterLoader(

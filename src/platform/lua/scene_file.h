@@ -4,7 +4,7 @@
 // other objects and components of the same file. The format is in docs/formats.md.
 //
 // Building takes two passes so that references can point forward and every component sees
-// its field values in Awake: objects and components are created under inactive roots, fields
+// its field values in OnCreate: objects and components are created under inactive roots, fields
 // are assigned, then the roots take their own active flags. A failure destroys what was built
 // and throws core::FormatError naming the file and the object.
 #pragma once
@@ -28,7 +28,7 @@ class SceneFile {
   // Builds the file's root objects (as children of parent, or as roots of the scene being
   // built or the active scene) and returns them in file order. Templates are instantiated by
   // building their description again, as often as needed.
-  std::vector<engine::SceneObject*> Instantiate(engine::SceneObject* parent = nullptr) const;
+  std::vector<engine::SceneObject*> CreateObjects(engine::SceneObject* parent = nullptr) const;
   // Fills an existing, inactive object from the file's one root description (its components,
   // fields, children, layer and transform); the caller activates it.
   void BuildInto(engine::SceneObject& root) const;

@@ -81,7 +81,7 @@ void PushReference(lua_State* L, T& object) {
   auto& target = const_cast<Plain&>(object);
   if constexpr (EngineObject<Plain>) {
     engine::Object& root = target;
-    if (PushCachedEngineObject(L, root.InstanceId(), TypeOf<Plain>())) return;
+    if (PushCachedEngineObject(L, root.ObjectId(), TypeOf<Plain>())) return;
     const detail::Located located = detail::Locate(target);
     PushNewWeak(L, *located.type, located.object, root);
   } else {

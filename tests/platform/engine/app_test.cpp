@@ -23,10 +23,10 @@ TEST_F(AppTest, VirtualClockFollowsTheFramesExactly) {
   App::Frame(0.25f);
   EXPECT_EQ(App::FrameCount(), 2);
   EXPECT_EQ(App::DeltaTime(), 0.5f);
-  EXPECT_EQ(App::UnscaledDeltaTime(), 0.25f);
+  EXPECT_EQ(App::RealDeltaTime(), 0.25f);
   EXPECT_EQ(App::Time(), 1.0f);
-  EXPECT_EQ(App::UnscaledTime(), 0.5f);
-  EXPECT_EQ(App::RealtimeSinceStartup(), 0.5f);
+  EXPECT_EQ(App::RealFrameTime(), 0.5f);
+  EXPECT_EQ(App::RealTime(), 0.5f);
 
   for (float bad : {-0.1f, std::nanf(""), INFINITY}) EXPECT_THROW(App::Frame(bad), std::invalid_argument);
   EXPECT_THROW(App::SetTimeScale(-1), std::invalid_argument);
@@ -89,7 +89,7 @@ TEST_F(AppTest, RunStopsOnQuitAndRaisesQuittingOnce) {
   SceneObject::Create("q")->AddComponent<Quitter>();
   RunOptions fast;
   fast.realTime = false;
-  fast.fixedDeltaTime = 0.1f;
+  fast.stepSeconds = 0.1f;
   EXPECT_EQ(App::Run(fast), 5);
   EXPECT_EQ(quitting, 1);
   EXPECT_TRUE(App::IsQuitRequested());
@@ -101,7 +101,7 @@ TEST_F(AppTest, RunStopsOnQuitAndRaisesQuittingOnce) {
 TEST_F(AppTest, RunBudgets) {
   RunOptions fast;
   fast.realTime = false;
-  fast.fixedDeltaTime = 0.5f;
+  fast.stepSeconds = 0.5f;
   fast.maxFrames = 3;
   EXPECT_EQ(App::Run(fast), 3);
   fast.maxFrames = 0;
@@ -119,15 +119,15 @@ TEST_F(AppTest, RunBudgets) {
   EXPECT_GE(took, 0.19);
   EXPECT_GE(frames, 10);
   EXPECT_LE(frames, 21);
-  EXPECT_GE(App::RealtimeSinceStartup(), 0.19f);
+  EXPECT_GE(App::RealTime(), 0.19f);
 }
 
 TEST_F(AppTest, PlatformHooks) {
-  App::OpenURL("https://example.invalid/update");
+  App::OpenWebAddress("https://example.invalid/update");
   EXPECT_EQ(console_.Count("Open URL: https://example.invalid/update"), 1u);
   std::string opened;
-  App::SetOpenUrlHandler([&](const std::string& url) { opened = url; });
-  App::OpenURL("https://example.invalid/a");
+  App::SetWebAddressHandler([&](const std::string& url) { opened = url; });
+  App::OpenWebAddress("https://example.invalid/a");
   EXPECT_EQ(opened, "https://example.invalid/a");
 
   EXPECT_EQ(App::PlatformName(), "Linux");
@@ -141,39 +141,39 @@ TEST_F(AppTest, PlatformHooks) {
 }
 
 TEST(RenderLayersTest, NamesAndNumbers) {
-  EXPECT_EQ(RenderLayers::NameToLayer("Default"), 0);
-  int battle = RenderLayers::NameToLayer("Battle");
-  int ui = RenderLayers::NameToLayer("UI");
+  EXPECT_EQ(RenderLayers::LayerByName("Default"), 0);
+  int battle = RenderLayers::LayerByName("Battle");
+  int ui = RenderLayers::LayerByName("UI");
   EXPECT_GE(battle, 0);
   EXPECT_GE(ui, 0);
   EXPECT_NE(battle, ui);
-  EXPECT_EQ(RenderLayers::LayerToName(battle), "Battle");
-  EXPECT_EQ(RenderLayers::NameToLayer("Nope"), -1);
-  EXPECT_EQ(RenderLayers::NameToLayer(""), -1);
-  EXPECT_EQ(RenderLayers::LayerToName(32), "");
-  EXPECT_EQ(RenderLayers::LayerToName(-1), "");
+  EXPECT_EQ(RenderLayers::LayerName(battle), "Battle");
+  EXPECT_EQ(RenderLayers::LayerByName("Nope"), -1);
+  EXPECT_EQ(RenderLayers::LayerByName(""), -1);
+  EXPECT_EQ(RenderLayers::LayerName(32), "");
+  EXPECT_EQ(RenderLayers::LayerName(-1), "");
 
   RenderLayers::Define(20, "Effects");
-  EXPECT_EQ(RenderLayers::NameToLayer("Effects"), 20);
+  EXPECT_EQ(RenderLayers::LayerByName("Effects"), 20);
   EXPECT_THROW(RenderLayers::Define(21, "Effects"), std::invalid_argument);
   EXPECT_THROW(RenderLayers::Define(32, "Far"), std::out_of_range);
   EXPECT_THROW(RenderLayers::Define(3, ""), std::invalid_argument);
 }
 
 TEST(PathsTest, ConfiguredPerRunWithDefaults) {
-  Paths::SetDataPath("/srv/game/data/");
-  EXPECT_EQ(Paths::DataPath(), "/srv/game/data");
-  EXPECT_EQ(Paths::BundlePath(), "/srv/game/data/bundle");  // follows data unless set
-  Paths::SetBundlePath("/opt/bundle");
-  EXPECT_EQ(Paths::BundlePath(), "/opt/bundle");
-  Paths::SetPersistentDataPath("/var/lib/game");
-  EXPECT_EQ(Paths::PersistentDataPath(), "/var/lib/game");
+  Paths::SetBundleFolder("/srv/game/data/");
+  EXPECT_EQ(Paths::BundleFolder(), "/srv/game/data");
+  EXPECT_EQ(Paths::BuiltInFolder(), "/srv/game/data/bundle");  // follows data unless set
+  Paths::SetBuiltInFolder("/opt/bundle");
+  EXPECT_EQ(Paths::BuiltInFolder(), "/opt/bundle");
+  Paths::SetPersistentFolder("/var/lib/game");
+  EXPECT_EQ(Paths::PersistentFolder(), "/var/lib/game");
 
-  Paths::SetDataPath("");
-  Paths::SetBundlePath("");
-  Paths::SetPersistentDataPath("");
-  EXPECT_EQ(Paths::DataPath().substr(Paths::DataPath().size() - 5), "/data");
-  EXPECT_FALSE(Paths::PersistentDataPath().empty());
+  Paths::SetBundleFolder("");
+  Paths::SetBuiltInFolder("");
+  Paths::SetPersistentFolder("");
+  EXPECT_EQ(Paths::BundleFolder().substr(Paths::BundleFolder().size() - 5), "/data");
+  EXPECT_FALSE(Paths::PersistentFolder().empty());
 }
 
 }  // namespace

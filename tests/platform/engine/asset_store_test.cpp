@@ -17,16 +17,16 @@ namespace {
 
 using testsupport::TempDir;
 
-// Marks when it woke, to show that template builders run before components wake.
+// Marks what it saw in OnCreate, to show that template builders run before it.
 class Marker : public Component {
   ENGINE_OBJECT_TYPE(Marker, Component, "Test.Marker")
 
  public:
   int value = 0;
-  int valueAtAwake = -1;
+  int valueAtCreate = -1;
 
  protected:
-  void Awake() override { valueAtAwake = value; }
+  void OnCreate() override { valueAtCreate = value; }
 };
 
 // An asset kind the store has no built-in loader for.
@@ -41,11 +41,11 @@ class AssetStoreTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     AssetStore::Reset();
-    Paths::SetBundlePath(bundle_.Str());
+    Paths::SetBuiltInFolder(bundle_.Str());
   }
   void TearDown() override {
     AssetStore::Reset();
-    Paths::SetBundlePath("");
+    Paths::SetBuiltInFolder("");
     EngineTest::TearDown();
   }
 
@@ -78,7 +78,7 @@ TEST_F(AssetStoreTest, LoadCompletesOnTheNextFrameAndKeepsIdentity) {
   EXPECT_EQ(clip->Name(), "Theme");  // the last key segment when the record has no name
   EXPECT_FLOAT_EQ(clip->Length(), 90.5f);
 
-  auto again = AssetReference{"Audio/Theme"}.LoadAssetAsync<AudioClip>();
+  auto again = AssetReference{"Audio/Theme"}.Load<AudioClip>();
   App::Frame(0.016f);
   EXPECT_EQ(again->Result(), clip);
 
@@ -171,7 +171,7 @@ TEST_F(AssetStoreTest, BrokenCatalogFailsLoadsButNotAssetsAddedInCode) {
   EXPECT_EQ(fromCode->Result()->Name(), "code");
 }
 
-TEST_F(AssetStoreTest, TemplatesInstantiateWithFieldsSetBeforeTheyWake) {
+TEST_F(AssetStoreTest, TemplatesCreateObjectsWithFieldsSetBeforeOnCreate) {
   auto bullet = std::make_shared<ObjectTemplate>("Bullet", [](SceneObject& root) {
     root.AddComponent<Marker>()->value = 7;
     SceneObject::Create("Trail", &root);
@@ -194,19 +194,19 @@ TEST_F(AssetStoreTest, TemplatesInstantiateWithFieldsSetBeforeTheyWake) {
   EXPECT_FALSE(wrongType->Succeeded());
 
   SceneObject* parent = SceneObject::Create("Pool");
-  SceneObject* a = one->Result()->Instantiate(parent);
+  SceneObject* a = one->Result()->CreateObject(parent);
   EXPECT_EQ(a->Name(), "Bullet");
   EXPECT_EQ(a->Parent(), parent);
-  EXPECT_TRUE(a->ActiveSelf());
-  EXPECT_EQ(a->GetComponent<Marker>()->valueAtAwake, 7);
+  EXPECT_TRUE(a->ActiveFlag());
+  EXPECT_EQ(a->GetComponent<Marker>()->valueAtCreate, 7);
   ASSERT_NE(a->Find("Trail"), nullptr);
-  SceneObject* b = one->Result()->Instantiate();
+  SceneObject* b = one->Result()->CreateObject();
   EXPECT_NE(a, b);
 
-  SceneObject* h = hidden->Instantiate();
-  EXPECT_FALSE(h->ActiveSelf());
+  SceneObject* h = hidden->CreateObject();
+  EXPECT_FALSE(h->ActiveFlag());
 
-  EXPECT_THROW(failing->Instantiate(parent), std::runtime_error);
+  EXPECT_THROW(failing->CreateObject(parent), std::runtime_error);
   App::Frame(0.016f);
   EXPECT_EQ(parent->ChildCount(), 1u);  // the half-built instance went away
 }

@@ -54,23 +54,23 @@ TEST_F(AudioSourceTest, PlayStateFollowsTheClipLength) {
   EXPECT_FLOAT_EQ(source_->PlayLog()[1].time, 1.0f);
 }
 
-TEST_F(AudioSourceTest, DisabledPlayersAreSilentAndPlayOnAwakeResumes) {
+TEST_F(AudioSourceTest, DisabledPlayersAreSilentAndPlayOnEnableResumes) {
   source_->SetClip(song_);
   source_->SetLoop(true);
   source_->Play();
   source_->SetEnabled(false);
   EXPECT_FALSE(source_->IsPlaying());
   source_->Play();
-  source_->PlayOneShot(beep_);
+  source_->PlayOnce(beep_);
   EXPECT_FALSE(source_->IsPlaying());
   EXPECT_EQ(console_.Count("Can not play a disabled audio source"), 2u);
   EXPECT_EQ(source_->PlayLog().size(), 1u);
 
-  source_->SetEnabled(true);  // play-on-awake starts the clip again
+  source_->SetEnabled(true);  // play-on-enable starts the clip again
   EXPECT_TRUE(source_->IsPlaying());
   object_->SetActive(false);
   EXPECT_FALSE(source_->IsPlaying());
-  source_->SetPlayOnAwake(false);
+  source_->SetPlayOnEnable(false);
   object_->SetActive(true);
   EXPECT_FALSE(source_->IsPlaying());
   EXPECT_EQ(source_->PlayLog().size(), 2u);
@@ -80,14 +80,14 @@ TEST_F(AudioSourceTest, OneShotsPlayBesideTheMainClip) {
   source_->SetClip(song_);
   source_->SetVolume(0.5f);
   source_->Play();
-  source_->PlayOneShot(beep_, 0.5f);
-  source_->PlayOneShot(beep_, 2.0f);  // the scale is clamped to 1
+  source_->PlayOnce(beep_, 0.5f);
+  source_->PlayOnce(beep_, 2.0f);  // the scale is clamped to 1
   EXPECT_EQ(source_->OneShotsPlaying(), 2u);
   source_->Stop();
   EXPECT_EQ(source_->OneShotsPlaying(), 2u);
   App::Frame(0.25f);
   EXPECT_EQ(source_->OneShotsPlaying(), 0u);
-  source_->PlayOneShot(nullptr);
+  source_->PlayOnce(nullptr);
   EXPECT_EQ(console_.Count("without a clip"), 1u);
 
   const auto& log = source_->PlayLog();
@@ -104,7 +104,7 @@ TEST_F(AudioSourceTest, OneShotsPlayBesideTheMainClip) {
 }
 
 TEST_F(AudioSourceTest, PlayLogKeepsTheMostRecentStarts) {
-  for (std::size_t i = 0; i < AudioSource::kPlayLogCapacity + 10; ++i) source_->PlayOneShot(beep_, i == 10 ? 0.5f : 1.0f);
+  for (std::size_t i = 0; i < AudioSource::kPlayLogCapacity + 10; ++i) source_->PlayOnce(beep_, i == 10 ? 0.5f : 1.0f);
   ASSERT_EQ(source_->PlayLog().size(), AudioSource::kPlayLogCapacity);
   EXPECT_FLOAT_EQ(source_->PlayLog().front().volume, 0.5f);
   source_->ClearPlayLog();

@@ -17,7 +17,7 @@ class EngineTest : public ::testing::Test {
   void SetUp() override { App::Reset(); }
   void TearDown() override { App::Reset(); }
   ConsoleCapture console_;
-  // Outlives the objects: TearDown's reset still runs their OnDisable/OnDestroy.
+  // Outlives the objects: TearDown's reset still runs their OnDisabled/OnDestroyed.
   std::vector<std::string> journal_;
 };
 
@@ -30,13 +30,13 @@ class Recorder : public Component {
   Recorder(std::vector<std::string>* journal, std::string label) : journal_(journal), label_(std::move(label)) {}
 
  protected:
-  void Awake() override { Note("Awake"); }
-  void OnEnable() override { Note("OnEnable"); }
-  void Start() override { Note("Start"); }
+  void OnCreate() override { Note("OnCreate"); }
+  void OnEnabled() override { Note("OnEnabled"); }
+  void OnFirstFrame() override { Note("OnFirstFrame"); }
   void Update() override { Note("Update"); }
-  void LateUpdate() override { Note("LateUpdate"); }
-  void OnDisable() override { Note("OnDisable"); }
-  void OnDestroy() override { Note("OnDestroy"); }
+  void AfterFrame() override { Note("AfterFrame"); }
+  void OnDisabled() override { Note("OnDisabled"); }
+  void OnDestroyed() override { Note("OnDestroyed"); }
 
  private:
   void Note(const char* hook) {

@@ -15,54 +15,54 @@ TEST_F(LifecycleTest, HooksRunInEngineOrderAcrossFrames) {
   Journal& j = journal_;
   SceneObject* go = SceneObject::Create("a");
   auto* r = go->AddComponent<Recorder>(&j, "a");
-  EXPECT_EQ(j, (Journal{"a:Awake", "a:OnEnable"}));
+  EXPECT_EQ(j, (Journal{"a:OnCreate", "a:OnEnabled"}));
 
   j.clear();
   App::Frame(0.1f);
-  EXPECT_EQ(j, (Journal{"a:Start", "a:Update", "a:LateUpdate"}));
+  EXPECT_EQ(j, (Journal{"a:OnFirstFrame", "a:Update", "a:AfterFrame"}));
 
   j.clear();
   App::Frame(0.1f);
-  EXPECT_EQ(j, (Journal{"a:Update", "a:LateUpdate"}));
+  EXPECT_EQ(j, (Journal{"a:Update", "a:AfterFrame"}));
 
   j.clear();
   r->SetEnabled(false);
   App::Frame(0.1f);
   r->SetEnabled(true);
-  EXPECT_EQ(j, (Journal{"a:OnDisable", "a:OnEnable"}));  // no second Start, no updates while off
+  EXPECT_EQ(j, (Journal{"a:OnDisabled", "a:OnEnabled"}));  // no second OnFirstFrame, no updates while off
 
   j.clear();
   Destroy(go);
   EXPECT_TRUE(j.empty());  // destruction waits for the end of the frame
   App::Frame(0.1f);
-  EXPECT_EQ(j, (Journal{"a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
+  EXPECT_EQ(j, (Journal{"a:Update", "a:AfterFrame", "a:OnDisabled", "a:OnDestroyed"}));
 }
 
-TEST_F(LifecycleTest, ActivationDrivesAwakeAndEnableThroughTheHierarchy) {
+TEST_F(LifecycleTest, ActivationDrivesCreateAndEnableThroughTheHierarchy) {
   Journal& j = journal_;
   SceneObject* parent = SceneObject::Create("parent");
   parent->SetActive(false);
   SceneObject* child = SceneObject::Create("child", parent);
-  EXPECT_TRUE(child->ActiveSelf());
-  EXPECT_FALSE(child->ActiveInHierarchy());
+  EXPECT_TRUE(child->ActiveFlag());
+  EXPECT_FALSE(child->ActiveInTree());
   child->AddComponent<Recorder>(&j, "child");
   auto* off = child->AddComponent<Recorder>(&j, "off");
   off->SetEnabled(false);
-  EXPECT_TRUE(j.empty());  // nothing wakes on an inactive object
+  EXPECT_TRUE(j.empty());  // nothing is created on an inactive object
 
   parent->SetActive(true);
-  EXPECT_EQ(j, (Journal{"child:Awake", "child:OnEnable", "off:Awake"}));  // disabled: awake, not enabled
+  EXPECT_EQ(j, (Journal{"child:OnCreate", "child:OnEnabled", "off:OnCreate"}));  // disabled: created, not enabled
 
   j.clear();
   parent->SetActive(false);
-  EXPECT_EQ(j, (Journal{"child:OnDisable"}));
+  EXPECT_EQ(j, (Journal{"child:OnDisabled"}));
   App::Frame(0.1f);
-  EXPECT_EQ(j, (Journal{"child:OnDisable"}));  // no Start or Update while inactive
+  EXPECT_EQ(j, (Journal{"child:OnDisabled"}));  // no OnFirstFrame or Update while inactive
 
   j.clear();
   parent->SetActive(true);
   App::Frame(0.1f);
-  EXPECT_EQ(j, (Journal{"child:OnEnable", "child:Start", "child:Update", "child:LateUpdate"}));
+  EXPECT_EQ(j, (Journal{"child:OnEnabled", "child:OnFirstFrame", "child:Update", "child:AfterFrame"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
@@ -80,10 +80,10 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
   SceneObject* go = SceneObject::Create("go");
   go->AddComponent<Spawner>()->journal = &j;
   App::Frame(0.1f);
-  EXPECT_EQ(j, (Journal{"late:Awake", "late:OnEnable"}));
+  EXPECT_EQ(j, (Journal{"late:OnCreate", "late:OnEnabled"}));
   j.clear();
   App::Frame(0.1f);
-  EXPECT_EQ(j, (Journal{"late:Start", "late:Update", "late:LateUpdate"}));
+  EXPECT_EQ(j, (Journal{"late:OnFirstFrame", "late:Update", "late:AfterFrame"}));
 }
 
 TEST_F(LifecycleTest, ThrowingHookIsReportedAndOthersStillRun) {
@@ -97,7 +97,7 @@ TEST_F(LifecycleTest, ThrowingHookIsReportedAndOthersStillRun) {
   go->AddComponent<Recorder>(&j, "next");
   App::Frame(0.1f);
   EXPECT_EQ(console_.Count("Exception in Test.Faulty.Update of 'go': boom"), 1u);
-  EXPECT_EQ(j, (Journal{"next:Awake", "next:OnEnable", "next:Start", "next:Update", "next:LateUpdate"}));
+  EXPECT_EQ(j, (Journal{"next:OnCreate", "next:OnEnabled", "next:OnFirstFrame", "next:Update", "next:AfterFrame"}));
 }
 
 TEST_F(LifecycleTest, EnablePairsStayBalancedWhenHooksToggleState) {
@@ -105,11 +105,11 @@ TEST_F(LifecycleTest, EnablePairsStayBalancedWhenHooksToggleState) {
   struct SelfDisabler : Component {
     ENGINE_OBJECT_TYPE(SelfDisabler, Component, "Test.SelfDisabler")
     Journal* journal = nullptr;
-    void OnEnable() override {
-      journal->push_back("OnEnable");
+    void OnEnabled() override {
+      journal->push_back("OnEnabled");
       GetSceneObject()->SetActive(false);
     }
-    void OnDisable() override { journal->push_back("OnDisable"); }
+    void OnDisabled() override { journal->push_back("OnDisabled"); }
   };
   SceneObject* go = SceneObject::Create("go");
   go->SetActive(false);
@@ -117,10 +117,10 @@ TEST_F(LifecycleTest, EnablePairsStayBalancedWhenHooksToggleState) {
   c->journal = &j;
   go->AddComponent<Recorder>(&j, "second");
   go->SetActive(true);
-  EXPECT_FALSE(go->ActiveInHierarchy());
-  // The object went inactive again before the second component's turn: it never woke.
-  EXPECT_EQ(j, (Journal{"OnEnable", "OnDisable"}));
-  EXPECT_FALSE(c->IsActiveAndEnabled());
+  EXPECT_FALSE(go->ActiveInTree());
+  // The object went inactive again before the second component's turn: OnCreate never ran for it.
+  EXPECT_EQ(j, (Journal{"OnEnabled", "OnDisabled"}));
+  EXPECT_FALSE(c->IsLive());
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredAndNullsRefsOfTheWholeTree) {
@@ -145,7 +145,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndNullsRefsOfTheWholeTree) {
   EXPECT_EQ(childTransform.Get(), nullptr);
   EXPECT_THROW(rootRef->Name(), NullRefError);
   EXPECT_THROW(*childComp, NullRefError);
-  EXPECT_EQ(j.back(), "child:OnDestroy");
+  EXPECT_EQ(j.back(), "child:OnDestroyed");
 }
 
 TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
@@ -160,7 +160,7 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
   EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
   EXPECT_EQ(go->Components().size(), 1u);  // the Transform stays
   EXPECT_EQ(console_.Count("Destroy of the Transform of 'go' refused"), 1u);
-  EXPECT_EQ(j.back(), "r:OnDestroy");
+  EXPECT_EQ(j.back(), "r:OnDestroyed");
 }
 
 TEST_F(LifecycleTest, OnDestroyOnlyForComponentsThatWoke) {
@@ -177,7 +177,7 @@ TEST_F(LifecycleTest, DestroyCalledFromOnDestroyIsCarriedOutInTheSameFrame) {
   struct Chain : Component {
     ENGINE_OBJECT_TYPE(Chain, Component, "Test.Chain")
     Ref<SceneObject> next;
-    void OnDestroy() override { Destroy(next); }
+    void OnDestroyed() override { Destroy(next); }
   };
   SceneObject* a = SceneObject::Create("a");
   SceneObject* b = SceneObject::Create("b");
@@ -216,8 +216,8 @@ TEST_F(LifecycleTest, ComponentsByStaticRuntimeAndRegisteredType) {
   SceneObject* child = SceneObject::Create("child", go);
   child->AddComponent<Recorder>();
   child->SetActive(false);
-  EXPECT_EQ(go->GetComponentInChildren<Recorder>(), nullptr);
-  EXPECT_NE(go->GetComponentInChildren<Recorder>(true), nullptr);
+  EXPECT_EQ(go->FindComponentBelow<Recorder>(), nullptr);
+  EXPECT_NE(go->FindComponentBelow<Recorder>(true), nullptr);
 }
 
 }  // namespace

@@ -21,14 +21,14 @@ namespace fs = std::filesystem;
 
 class PlayerSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { Paths::SetPersistentDataPath(dir_.Str()); }
-  void TearDown() override { Paths::SetPersistentDataPath(""); }
+  void SetUp() override { Paths::SetPersistentFolder(dir_.Str()); }
+  void TearDown() override { Paths::SetPersistentFolder(""); }
 
   // Switching the folder away and back makes the settings read the file again.
   void Reread() {
-    Paths::SetPersistentDataPath(elsewhere_.Str());
+    Paths::SetPersistentFolder(elsewhere_.Str());
     PlayerSettings::HasKey("x");
-    Paths::SetPersistentDataPath(dir_.Str());
+    Paths::SetPersistentFolder(dir_.Str());
   }
   fs::path File() const { return dir_.Path() / "player_settings.json"; }
 
@@ -93,7 +93,7 @@ TEST_F(PlayerSettingsTest, UnreadableFileIsSetAsideNotOverwritten) {
 
 TEST_F(PlayerSettingsTest, FailedWriteKeepsTheValueAndSaveReportsIt) {
   std::ofstream(dir_.Path() / "blocker") << "a file where a folder should be";
-  Paths::SetPersistentDataPath((dir_.Path() / "blocker" / "persistent").string());
+  Paths::SetPersistentFolder((dir_.Path() / "blocker" / "persistent").string());
   PlayerSettings::SetString("Language", "Spanish");
   EXPECT_EQ(console_.Count("Player settings could not be saved"), 1u);
   EXPECT_EQ(PlayerSettings::GetString("Language"), "Spanish");

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine_fixture.h"
-#include "platform/engine/async_operation.h"
+#include "platform/engine/pending_operation.h"
 #include "platform/engine/routine_host.h"
 
 namespace engine::testing {
@@ -62,8 +62,8 @@ TEST_F(RoutineTest, EndOfFrameResumesAfterLateUpdateBeforeDestruction) {
     ENGINE_OBJECT_TYPE(Late, Component, "Test.Late")
     std::vector<std::string>* journal = nullptr;
     void Update() override { journal->push_back("Update"); }
-    void LateUpdate() override { journal->push_back("LateUpdate"); }
-    void OnDestroy() override { journal->push_back("OnDestroy"); }
+    void AfterFrame() override { journal->push_back("AfterFrame"); }
+    void OnDestroyed() override { journal->push_back("OnDestroyed"); }
   };
   SceneObject* go = SceneObject::Create("go");
   auto* late = go->AddComponent<Late>();
@@ -78,7 +78,7 @@ TEST_F(RoutineTest, EndOfFrameResumesAfterLateUpdateBeforeDestruction) {
   RoutineHost host;
   host.StartRoutine(body(&journal_, go));
   App::Frame(0.1f);
-  EXPECT_EQ(journal_, (std::vector<std::string>{"Update", "LateUpdate", "EndOfFrame", "OnDestroy"}));
+  EXPECT_EQ(journal_, (std::vector<std::string>{"Update", "AfterFrame", "EndOfFrame", "OnDestroyed"}));
 }
 
 TEST_F(RoutineTest, WaitUntilAndWhile) {
@@ -156,9 +156,9 @@ TEST_F(RoutineTest, WaitsForAnotherRoutineAndForOperations) {
   RoutineHost host;
   int steps = 0;
   RoutineHandle ticker = host.StartRoutine(Steps(&steps, &WaitFrame));
-  auto op = std::make_shared<AsyncOperation>("test op");
+  auto op = std::make_shared<PendingOperation>("test op");
   std::vector<std::int64_t> frames;
-  auto body = [](RoutineHandle other, std::shared_ptr<AsyncOperation> op, std::vector<std::int64_t>* frames) -> Routine {
+  auto body = [](RoutineHandle other, std::shared_ptr<PendingOperation> op, std::vector<std::int64_t>* frames) -> Routine {
     co_await op;
     frames->push_back(App::FrameCount());
     co_await other;
@@ -166,7 +166,7 @@ TEST_F(RoutineTest, WaitsForAnotherRoutineAndForOperations) {
     co_await RoutineHandle();  // empty: continues at once
     co_await op;               // done: continues at once
     frames->push_back(App::FrameCount());
-    co_await std::shared_ptr<AsyncOperation>();
+    co_await std::shared_ptr<PendingOperation>();
     frames->push_back(-1);
   };
   host.StartRoutine(body(ticker, op, &frames));

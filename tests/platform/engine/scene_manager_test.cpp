@@ -29,7 +29,7 @@ class SceneManagerTest : public EngineTest {
   }
 };
 
-TEST_F(SceneManagerTest, SingleLoadReplacesScenesButKeepsSurvivors) {
+TEST_F(SceneManagerTest, ReplacingLoadReplacesScenesButKeepsSurvivors) {
   SceneObject* loose = SceneObject::Create("loose");
   Ref<SceneObject> looseRef(loose);
   SceneObject* keeper = SceneObject::Create("keeper");
@@ -40,7 +40,7 @@ TEST_F(SceneManagerTest, SingleLoadReplacesScenesButKeepsSurvivors) {
 
   auto op = SceneManager::LoadScene("Launch");
   bool called = false;
-  op->OnCompleted([&](AsyncOperation& o) { called = o.Succeeded(); });
+  op->OnCompleted([&](PendingOperation& o) { called = o.Succeeded(); });
   EXPECT_FALSE(op->IsDone());  // never synchronous
   EXPECT_EQ(op->Progress(), 0.0f);
   App::Frame(0.1f);
@@ -70,15 +70,15 @@ TEST_F(SceneManagerTest, SingleLoadReplacesScenesButKeepsSurvivors) {
   App::Frame(0.1f);
   EXPECT_TRUE(restarter->reloaded);
   // Frame 1 requests the load; frame 2 replaces the old root at its start, then runs the new one.
-  EXPECT_EQ(journal_, (std::vector<std::string>{"Launch:Update", "Launch:LateUpdate", "Launch:OnDisable",
-                                                "Launch:OnDestroy", "Launch:Awake", "Launch:OnEnable",
-                                                "Launch:Start", "Launch:Update", "Launch:LateUpdate"}));
+  EXPECT_EQ(journal_, (std::vector<std::string>{"Launch:Update", "Launch:AfterFrame", "Launch:OnDisabled",
+                                                "Launch:OnDestroyed", "Launch:OnCreate", "Launch:OnEnabled",
+                                                "Launch:OnFirstFrame", "Launch:Update", "Launch:AfterFrame"}));
 }
 
-TEST_F(SceneManagerTest, AdditiveLoadAndUnloadByName) {
+TEST_F(SceneManagerTest, AddedLoadAndUnloadByName) {
   SceneManager::LoadScene("Launch");
   App::Frame(0.1f);
-  auto main = SceneManager::LoadScene("Main", LoadSceneMode::Additive);
+  auto main = SceneManager::LoadScene("Main", SceneLoad::Add);
   App::Frame(0.1f);
   ASSERT_TRUE(main->Succeeded());
   EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Launch", "Main"}));
@@ -92,8 +92,8 @@ TEST_F(SceneManagerTest, AdditiveLoadAndUnloadByName) {
   EXPECT_TRUE(unload->Succeeded());
   EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Main"}));
   EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Main");
-  EXPECT_EQ(journal_, (std::vector<std::string>{"Launch:OnDisable", "Launch:OnDestroy", "Main:Update",
-                                                "Main:LateUpdate"}));
+  EXPECT_EQ(journal_, (std::vector<std::string>{"Launch:OnDisabled", "Launch:OnDestroyed", "Main:Update",
+                                                "Main:AfterFrame"}));
 }
 
 TEST_F(SceneManagerTest, FailuresFailTheOperationAndKeepTheWorld) {
@@ -104,7 +104,7 @@ TEST_F(SceneManagerTest, FailuresFailTheOperationAndKeepTheWorld) {
     throw std::runtime_error("bad scene data");
   });
   auto unknown = SceneManager::LoadScene("Nowhere");
-  auto broken = SceneManager::LoadScene("Broken", LoadSceneMode::Additive);
+  auto broken = SceneManager::LoadScene("Broken", SceneLoad::Add);
   auto notLoaded = SceneManager::UnloadScene("Extra");
   App::Frame(0.1f);
   for (auto& op : {unknown, broken, notLoaded}) {
@@ -115,14 +115,14 @@ TEST_F(SceneManagerTest, FailuresFailTheOperationAndKeepTheWorld) {
   EXPECT_EQ(broken->Error(), "Scene 'Broken' failed to load: bad scene data");
   EXPECT_EQ(notLoaded->Error(), "Scene 'Extra' cannot be unloaded: it is not loaded");
   EXPECT_EQ(console_.Count("cannot be loaded"), 1u);
-  EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Main"}));  // the unknown single load destroyed nothing
+  EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Main"}));  // the unknown replacing load destroyed nothing
   EXPECT_EQ(SceneManager::GetActiveScene()->RootObjects().size(), 1u);
 }
 
 TEST_F(SceneManagerTest, HigherPriorityRequestsRunFirst) {
-  SceneManager::LoadScene("Main", LoadSceneMode::Additive, 0);
-  SceneManager::LoadScene("Extra", LoadSceneMode::Additive, 100);
-  SceneManager::LoadScene("Launch", LoadSceneMode::Additive, 0);
+  SceneManager::LoadScene("Main", SceneLoad::Add, 0);
+  SceneManager::LoadScene("Extra", SceneLoad::Add, 100);
+  SceneManager::LoadScene("Launch", SceneLoad::Add, 0);
   App::Frame(0.1f);
   EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Extra", "Main", "Launch"}));
 }

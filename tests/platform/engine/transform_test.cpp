@@ -23,8 +23,8 @@ TEST_F(TransformTest, WorldPlacementComposesParents) {
   child.SetLocalPosition({0, 0, 1});
 
   ExpectNear(child.Position(), {12, 0, 0});
-  ExpectNear(child.LossyScale(), {2, 2, 2});
-  ExpectNear(child.InverseTransformPoint(child.Position()), {0, 0, 0});
+  ExpectNear(child.WorldScale(), {2, 2, 2});
+  ExpectNear(child.WorldToLocalPoint(child.Position()), {0, 0, 0});
   child.SetPosition({10, 4, 0});
   ExpectNear(child.LocalPosition(), {0, 2, 0});
   ExpectNear(child.EulerAngles(), {0, 90, 0});
@@ -42,7 +42,7 @@ TEST_F(TransformTest, SetParentKeepsWorldOrLocalPlacement) {
   b->GetTransform().SetParent(&a->GetTransform());
   ExpectNear(b->GetTransform().Position(), {7, 1, 0});
   ExpectNear(b->GetTransform().LocalPosition(), {1, 0.5f, 0});
-  ExpectNear(b->GetTransform().LossyScale(), {1, 1, 1});
+  ExpectNear(b->GetTransform().WorldScale(), {1, 1, 1});
 
   b->GetTransform().SetParent(nullptr, false);
   ExpectNear(b->GetTransform().Position(), {1, 0.5f, 0});
@@ -63,8 +63,8 @@ TEST_F(TransformTest, ReparentingRefusesCyclesAndUpdatesActivity) {
   hidden->SetActive(false);
   leaf->AddComponent<Recorder>(&journal_, "leaf");
   mid->GetTransform().SetParent(&hidden->GetTransform());
-  EXPECT_FALSE(leaf->ActiveInHierarchy());
-  EXPECT_EQ(journal_, (std::vector<std::string>{"leaf:Awake", "leaf:OnEnable", "leaf:OnDisable"}));
+  EXPECT_FALSE(leaf->ActiveInTree());
+  EXPECT_EQ(journal_, (std::vector<std::string>{"leaf:OnCreate", "leaf:OnEnabled", "leaf:OnDisabled"}));
 }
 
 TEST_F(TransformTest, FindByPathAndSiblingOrder) {
@@ -81,16 +81,16 @@ TEST_F(TransformTest, FindByPathAndSiblingOrder) {
   EXPECT_EQ(root->Find("b/"), nullptr);
   EXPECT_EQ(root->Find("b/deep/x"), nullptr);
 
-  c->GetTransform().SetAsFirstSibling();
+  c->GetTransform().MoveToFirst();
   EXPECT_EQ(root->GetChild(0), c);
-  a->GetTransform().SetSiblingIndex(99);
-  EXPECT_EQ(a->GetTransform().GetSiblingIndex(), 2u);
+  a->GetTransform().SetChildIndex(99);
+  EXPECT_EQ(a->GetTransform().GetChildIndex(), 2u);
   EXPECT_EQ(root->GetChild(1), b);
   EXPECT_THROW(root->GetChild(3), std::out_of_range);
 
   // Root objects are ordered within their scene the same way.
   SceneObject* other = SceneObject::Create("other");
-  other->GetTransform().SetAsFirstSibling();
+  other->GetTransform().MoveToFirst();
   EXPECT_EQ(root->GetScene()->RootObjects().front(), other);
 }
 

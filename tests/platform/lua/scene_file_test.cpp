@@ -1,5 +1,5 @@
 // Scene and template files: objects, transforms, components with field values and references,
-// built so that every component sees its fields when it wakes.
+// built so that every component sees its fields in OnCreate.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,8 +31,8 @@ class Door : public engine::Component {
   engine::Ref<engine::Component> Control;
 
  protected:
-  void Awake() override;
-  void Start() override { journal.push_back("Door.Start"); }
+  void OnCreate() override;
+  void OnFirstFrame() override { journal.push_back("Door.OnFirstFrame"); }
 };
 
 class Switch : public engine::Component {
@@ -43,12 +43,12 @@ class Switch : public engine::Component {
   engine::SceneObject* Holder = nullptr;
 
  protected:
-  void Awake() override { journal.push_back(std::string("Switch.Awake target ") + (Target ? "set" : "missing")); }
-  void OnEnable() override { journal.push_back("Switch.OnEnable"); }
+  void OnCreate() override { journal.push_back(std::string("Switch.OnCreate target ") + (Target ? "set" : "missing")); }
+  void OnEnabled() override { journal.push_back("Switch.OnEnabled"); }
 };
 
-void Door::Awake() {
-  journal.push_back("Door.Awake width " + std::to_string(Width) + (Control ? " control set" : " no control"));
+void Door::OnCreate() {
+  journal.push_back("Door.OnCreate width " + std::to_string(Width) + (Control ? " control set" : " no control"));
 }
 
 void Register(engine::lua::Registry& registry) {
@@ -115,11 +115,11 @@ TEST_F(SceneFileTest, ASceneWithCrossReferencesLoadsThroughTheSceneManager) {
   EXPECT_EQ(door->Offset, engine::Vector3(0.5f, 0, 0));
   EXPECT_EQ(hall->Layer(), 3);
   EXPECT_EQ(hall->GetTransform().LocalPosition(), engine::Vector3(1, 2, 3));
-  EXPECT_FALSE(hall->Find("Wall")->ActiveSelf());
-  // Fields were in place before the components woke; the scene step comes first in the frame,
-  // so Start follows in the same frame's update phase.
-  EXPECT_EQ(journal, (std::vector<std::string>{"Door.Awake width 4 control set", "Switch.Awake target set",
-                                               "Switch.OnEnable", "Door.Start"}));
+  EXPECT_FALSE(hall->Find("Wall")->ActiveFlag());
+  // Fields were in place before the components' OnCreate; the scene step comes first in the frame,
+  // so OnFirstFrame follows in the same frame's update phase.
+  EXPECT_EQ(journal, (std::vector<std::string>{"Door.OnCreate width 4 control set", "Switch.OnCreate target set",
+                                               "Switch.OnEnabled", "Door.OnFirstFrame"}));
 }
 
 TEST_F(SceneFileTest, TemplateFilesAreObjectTemplatesOfTheAssetStore) {
@@ -130,21 +130,21 @@ TEST_F(SceneFileTest, TemplateFilesAreObjectTemplatesOfTheAssetStore) {
   core::WriteFileAtomic(bundle + "/Assets/ui/item.json", std::string_view(R"({ "objects": [ { "name": "Item",
       "components": [ { "type": "SceneTest.Door", "fields": { "Width": 2 } } ],
       "children": [ { "name": "Icon" } ] } ] })"));
-  engine::Paths::SetBundlePath(bundle);
+  engine::Paths::SetBuiltInFolder(bundle);
   engine::lua::UseCoreBindings();
   const auto load = engine::AssetStore::LoadNow<engine::ObjectTemplate>("UI/Item");
   ASSERT_TRUE(load->Succeeded()) << load->Error();
   engine::SceneObject* list = engine::SceneObject::Create("list");
-  engine::SceneObject* first = load->Result()->Instantiate(list);
-  engine::SceneObject* second = load->Result()->Instantiate(list);
+  engine::SceneObject* first = load->Result()->CreateObject(list);
+  engine::SceneObject* second = load->Result()->CreateObject(list);
   ASSERT_EQ(list->ChildCount(), 2u);
   EXPECT_NE(first, second);
   EXPECT_EQ(second->Name(), "Item");
   EXPECT_NE(second->Find("Icon"), nullptr);
   second->GetComponent<Door>()->Width = 9;
   EXPECT_EQ(first->GetComponent<Door>()->Width, 2);
-  EXPECT_EQ(journal.front(), "Door.Awake width 2 no control");
-  engine::Paths::SetBundlePath("");
+  EXPECT_EQ(journal.front(), "Door.OnCreate width 2 no control");
+  engine::Paths::SetBuiltInFolder("");
 }
 
 TEST_F(SceneFileTest, BadFilesNameTheProblemAndLeaveNothingBehind) {
@@ -182,7 +182,7 @@ TEST_F(SceneFileTest, BadFilesNameTheProblemAndLeaveNothingBehind) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     try {
-      engine::lua::SceneFile::Parse(c.text, "bad.json").Instantiate();
+      engine::lua::SceneFile::Parse(c.text, "bad.json").CreateObjects();
       ADD_FAILURE() << "no error";
     } catch (const core::FormatError& error) {
       EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();

@@ -10,14 +10,14 @@
 
 namespace engine {
 
-class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
+class PendingOperation : public std::enable_shared_from_this<PendingOperation> {
  public:
-  using Callback = std::function<void(AsyncOperation&)>;
+  using Callback = std::function<void(PendingOperation&)>;
 
-  explicit AsyncOperation(std::string description = {}) : description_(std::move(description)) {}
-  AsyncOperation(const AsyncOperation&) = delete;
-  AsyncOperation& operator=(const AsyncOperation&) = delete;
-  virtual ~AsyncOperation() = default;
+  explicit PendingOperation(std::string description = {}) : description_(std::move(description)) {}
+  PendingOperation(const PendingOperation&) = delete;
+  PendingOperation& operator=(const PendingOperation&) = delete;
+  virtual ~PendingOperation() = default;
 
   // What the operation does, for messages ("load scene MainScene").
   const std::string& Description() const { return description_; }

@@ -1,4 +1,4 @@
-#include "platform/engine/async_operation.h"
+#include "platform/engine/pending_operation.h"
 
 #include <algorithm>
 #include <exception>
@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-void RunCallback(AsyncOperation& op, const AsyncOperation::Callback& callback) {
+void RunCallback(PendingOperation& op, const PendingOperation::Callback& callback) {
   try {
     callback(op);
   } catch (const std::exception& e) {
@@ -20,7 +20,7 @@ void RunCallback(AsyncOperation& op, const AsyncOperation::Callback& callback) {
 
 }  // namespace
 
-void AsyncOperation::OnCompleted(Callback callback) {
+void PendingOperation::OnCompleted(Callback callback) {
   if (!callback) return;
   if (done_) {
     RunCallback(*this, callback);
@@ -29,28 +29,28 @@ void AsyncOperation::OnCompleted(Callback callback) {
   }
 }
 
-void AsyncOperation::SetProgress(float progress) {
+void PendingOperation::SetProgress(float progress) {
   if (done_) return;
   // NaN compares false both ways and is treated as no progress.
   progress_ = progress > 0 ? std::min(progress, 1.0f) : 0.0f;
 }
 
-void AsyncOperation::Complete() {
+void PendingOperation::Complete() {
   if (done_) return;
   Finish();
 }
 
-void AsyncOperation::Fail(std::string error) {
+void PendingOperation::Fail(std::string error) {
   if (done_) return;
   error_ = error.empty() ? "failed" : std::move(error);
   Finish();
 }
 
-void AsyncOperation::Finish() {
+void PendingOperation::Finish() {
   done_ = true;
   progress_ = 1;
   // Keep this alive while callbacks run, even if one drops the last outside reference.
-  std::shared_ptr<AsyncOperation> self = weak_from_this().lock();
+  std::shared_ptr<PendingOperation> self = weak_from_this().lock();
   auto callbacks = std::move(callbacks_);
   callbacks_.clear();
   for (auto& cb : callbacks) RunCallback(*this, cb);
