@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <system_error>
+#include <utility>
 
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
-#include <asio/write.hpp>
+#include <asio/error.hpp>
 
 #include "devserver/server_connection.h"
 #include "devserver/stream_handler.h"
@@ -20,10 +22,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   devserver::StreamServer server(devserver::DevServerOptions{}, devserver::HandlerByName("echo"));
   asio::ip::tcp::socket client(io);
-  client.connect(acceptor.local_endpoint());
-  auto connection = std::make_shared<devserver::ServerConnection>(acceptor.accept(), 1);
+  asio::ip::tcp::socket accepted(io);
+  // libFuzzer's timer signal may interrupt the blocking calls: they are simply made again.
+  std::error_code error;
+  do {
+    client.close();
+    client.connect(acceptor.local_endpoint(), error);
+  } while (error == asio::error::interrupted);
+  if (error) throw std::system_error(error, "connect");
+  do acceptor.accept(accepted, error);
+  while (error == asio::error::interrupted);
+  if (error) throw std::system_error(error, "accept");
+  auto connection = std::make_shared<devserver::ServerConnection>(std::move(accepted), 1);
   server.OnAccepted(connection);
-  asio::write(client, asio::buffer(data, size));
+  for (std::size_t sent = 0; sent < size;) {
+    sent += client.write_some(asio::buffer(data + sent, size - sent), error);
+    if (error && error != asio::error::interrupted) throw std::system_error(error, "write");
+  }
   client.shutdown(asio::ip::tcp::socket::shutdown_send);
   io.restart();
   io.run_for(std::chrono::seconds(2));

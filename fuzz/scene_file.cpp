@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const auto file = engine::lua::SceneFile::Parse(fuzz::Text(data, size), "fuzz.json");
     try {
-      for (engine::SceneObject* root : file.Instantiate()) fuzzscene::CheckBuilt(*root);
+      for (engine::SceneObject* root : file.CreateObjects()) fuzzscene::CheckBuilt(*root);
     } catch (const core::FormatError&) {
     }
     engine::SceneObject* root = engine::SceneObject::Create("Template", nullptr);
