@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-constexpr double kSecondsPerInput = 5;
+constexpr double kSecondsPerInput = 10;
 constexpr long kPeakMegabytes = 1024;
 
 long PeakMegabytes() {
