@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "core/digest.h"
-#include "table/common_define.h"
+#include "table/records/common_define.h"
 #include "table/config.h"
-#include "table/god_skin_define.h"
+#include "table/records/god_skin_define.h"
 #include "table/table_catalog.h"
 #include "table/table_json.h"
 #include "table/row_allocator.h"
 #include "table/table_reader.h"
 #include "table/table_schema.h"
 #include "table/table_writer.h"
-#include "table/tech_card_upgrade_define.h"
-#include "table/tower_card_define.h"
-#include "table/units_define.h"
+#include "table/records/tech_card_upgrade_define.h"
+#include "table/records/tower_card_define.h"
+#include "table/records/units_define.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "audio/audio_settings.h"
+#include "audio/stored_switches/audio_settings.h"
 #include "platform/engine/console.h"
 
 namespace Halvern {

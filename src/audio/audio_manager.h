@@ -7,8 +7,8 @@
 //   music player is already on it; TryStopBgm(name) returns to the main theme, but only when
 //   the player is on the theme that name selects.
 //
-// The switches come from the stored audio settings (audio_settings.h) once, when the manager
-// wakes; afterwards the scripts change them through IsBgmOn and IsSoundOn.
+// The switches come from the stored audio settings (stored_switches/audio_settings.h) once,
+// when the manager wakes; afterwards the scripts change them through IsBgmOn and IsSoundOn.
 #pragma once
 
 #include <functional>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/asset_json.h"
+#include "platform/lua/asset_json.h"
 #include "audio/audio_fader.h"
 #include "audio/audio_manager.h"
 #include "audio/audio_play.h"

@@ -4,12 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "audio/audio_fader.h"
 #include "audio/audio_play.h"
-#include "audio/audio_settings.h"
+#include "audio/stored_switches/audio_settings.h"
 #include "core/files.h"
 #include "platform/engine/app.h"
 #include "platform/engine/asset_store.h"
@@ -193,6 +194,36 @@ TEST_F(AudioManagerTest, FaderReachesSilenceStopsAndRestartsWhenEnabled) {
   EXPECT_FALSE(fader->Enabled());
   engine::Destroy(object);
   engine::App::Frame(0.016f);
+}
+
+// A fade without a positive length has nothing to interpolate over: it sets the target volume
+// and finishes on its first frame, even on a frame of zero length.
+TEST_F(AudioManagerTest, FaderWithoutAPositiveDurationSetsTheTargetAndStops) {
+  struct Case {
+    float duration;
+    float frame;
+  };
+  for (const Case c : {Case{0.0f, 0.0f}, Case{std::numeric_limits<float>::quiet_NaN(), 0.5f},
+                       Case{std::numeric_limits<float>::quiet_NaN(), 0.0f}}) {
+    SCOPED_TRACE(::testing::Message() << "duration " << c.duration << ", frame " << c.frame);
+    engine::SceneObject* object = engine::SceneObject::Create("Ambience");
+    object->SetActive(false);
+    auto* player = object->AddComponent<engine::AudioSource>();
+    player->SetClip(clips_.rainbow);
+    player->SetPlayOnEnable(false);
+    auto* fader = object->AddComponent<AudioFader>();
+    fader->InitialVolume = 1;
+    fader->TargetVolume = 0.4f;
+    fader->Duration = c.duration;
+    object->SetActive(true);
+
+    engine::App::Frame(c.frame);
+    EXPECT_FLOAT_EQ(player->Volume(), 0.4f);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_FALSE(fader->Enabled());
+    engine::Destroy(object);
+    engine::App::Frame(0.016f);
+  }
 }
 
 }  // namespace

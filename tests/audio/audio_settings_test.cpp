@@ -1,4 +1,4 @@
-#include "audio/audio_settings.h"
+#include "audio/stored_switches/audio_settings.h"
 
 #include <gtest/gtest.h>
 

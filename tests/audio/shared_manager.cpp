@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "audio/audio_settings.h"
+#include "audio/stored_switches/audio_settings.h"
 #include "platform/engine/app.h"
 #include "platform/engine/asset_store.h"
 #include "platform/engine/audio_source.h"

@@ -5,12 +5,12 @@
 #include <stdexcept>
 
 #include "battle/actions.h"
-#include "battle/battle_analytics.h"
-#include "battle/battle_layer.h"
-#include "battle/battle_property.h"
+#include "battle/base/battle_layer.h"
 #include "battle/map.h"
-#include "battle/map_path.h"
-#include "battle/unit_view.h"
+#include "battle/map/map_path.h"
+#include "battle/rules/battle_analytics.h"
+#include "battle/rules/battle_property.h"
+#include "battle/units/unit_view.h"
 #include "battle_fixture.h"
 #include "platform/engine/scene_object.h"
 
@@ -408,6 +408,25 @@ TEST_F(BattleRecordsTest, AFailingRecordEndsTheStepAndTheRecordsAfterItWait) {
   EXPECT_FALSE(tower->IsDead());
 }
 
+TEST_F(BattleRecordsTest, RecordsAfterAFailingOneGoAheadOfThoseQueuedWhileItApplied) {
+  auto tower = AddTower(1);
+  auto monster = AddMonster("doomed");
+  // The failing record's handler queues a move to (1,-1) and throws; the move to (2,-1) was
+  // queued behind the failing record, so it applies first and the later one wins.
+  monster->OnDead.Add([&](bool) {
+    Queue(RecordType::MoveTower, {1, -101});
+    throw std::runtime_error("handler failed");
+  });
+  Queue(RecordType::KillAllMonsters);
+  Queue(RecordType::MoveTower, {1, -201});
+  EXPECT_THROW(battle->Update(), std::runtime_error);
+  ASSERT_EQ(battle->battleRecord->records.Count(), 2u);
+
+  battle->Update();
+  EXPECT_EQ(tower->gridPos, GridPos(1, -1));
+  EXPECT_TRUE(battle->battleRecord->records.Empty());
+}
+
 TEST_F(BattleTest, UpdateViewInterpolatesEveryMovableWithAClampedFactor) {
   auto bullet = AddBullet();
   bullet->lastPos = {0, 0, 0};
@@ -429,8 +448,41 @@ TEST_F(BattleTest, UpdateViewInterpolatesEveryMovableWithAClampedFactor) {
 
 TEST_F(BattleTest, AUnitOutlivingItsBattleRaisesAClearError) {
   auto tower = AddTower(1);
+  EXPECT_EQ(tower->Owner(), battle);
   battle.reset();
   EXPECT_THROW(tower->SetAttackSpeed(), BattleGoneError);
+  EXPECT_THROW(tower->Owner(), BattleGoneError);
+}
+
+TEST_F(BattleTest, ForEachTowerSkipsOtherUnitsAndVisitsTowersAddedOnTheWay) {
+  AddTower(1);
+  battle->towers.Add(std::make_shared<Unit>(battle));
+  battle->towers.Add(nullptr);
+  AddTower(2);
+  std::vector<std::int32_t> seen;
+  battle->ForEachTower([&](Tower& tower) {
+    seen.push_back(tower.towerId);
+    if (tower.towerId == 2) AddTower(3);
+  });
+  EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 2, 3}));
+}
+
+TEST_F(BattleTest, ClearedMembersAreRefusedByTheirHelpersWithTheFieldName) {
+  battle->battleProperty.reset();
+  battle->battleEvent.reset();
+  battle->actions.reset();
+  EXPECT_THROW(
+      {
+        try {
+          battle->Property();
+        } catch (const std::logic_error& error) {
+          EXPECT_STREQ(error.what(), "Battle.battleProperty is not set");
+          throw;
+        }
+      },
+      std::logic_error);
+  EXPECT_THROW(battle->Events(), std::logic_error);
+  EXPECT_THROW(battle->UnitActions(), std::logic_error);
 }
 
 }  // namespace

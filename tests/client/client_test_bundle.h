@@ -1,5 +1,5 @@
 // Small application bundles for the client tests, built by the real package builder: settings.json
-// with a salt, Packages.manifest and the packages. Temporary folders come from the package tests.
+// with a salt, Packages.manifest and the packages.
 #pragma once
 
 #include <cstdlib>
@@ -11,11 +11,11 @@
 #include "core/settings.h"
 #include "package/package_builder.h"
 #include "package/package_config.h"
-#include "package_test_support.h"
+#include "package_fixtures.h"
 
 namespace clienttest {
 
-using packagetest::TempDir;
+using testsupport::TempDir;
 
 inline constexpr const char* kSalt = "Zp4Lq9Wv2Xc7Rt1Bn6Mk";
 

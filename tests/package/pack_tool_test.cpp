@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 
 #include "core/files.h"
-#include "package_test_support.h"
+#include "package_fixtures.h"
 
 namespace {
 
@@ -30,15 +30,15 @@ ToolRun Pack(const std::string& arguments) {
 class PackToolTest : public ::testing::Test {
  protected:
   PackToolTest() {
-    packagetest::WriteFile(dir_ / "settings.json", R"({"hash_salt":"Zx81Qw72Er63Ty54Ui45","content_url":"https://cdn.test"})");
-    packagetest::WriteFile(dir_ / "content/Locales/en.json", R"({"Hello":"Hello"})");
-    packagetest::WriteFile(dir_ / "content/Lua/main.lua", "return {}\n");
-    packagetest::WriteFile(dir_ / "Config.bin", "tables");
+    testsupport::WriteFile(dir_ / "settings.json", R"({"hash_salt":"Zx81Qw72Er63Ty54Ui45","content_url":"https://cdn.test"})");
+    testsupport::WriteFile(dir_ / "content/Locales/en.json", R"({"Hello":"Hello"})");
+    testsupport::WriteFile(dir_ / "content/Lua/main.lua", "return {}\n");
+    testsupport::WriteFile(dir_ / "Config.bin", "tables");
   }
   std::string Settings() const { return "--settings " + (dir_ / "settings.json").string(); }
   std::string Sources() const { return (dir_ / "content").string() + " Config.bin=" + (dir_ / "Config.bin").string(); }
 
-  packagetest::TempDir dir_;
+  testsupport::TempDir dir_;
 };
 
 TEST_F(PackToolTest, BuildThenVerifyAgainstTheSources) {
@@ -55,7 +55,7 @@ TEST_F(PackToolTest, BuildThenVerifyAgainstTheSources) {
   EXPECT_EQ(verify.status, 0) << verify.output;
   EXPECT_NE(verify.output.find("3 logical files identical"), std::string::npos) << verify.output;
 
-  packagetest::WriteFile(dir_ / "Config.bin", "changed tables");
+  testsupport::WriteFile(dir_ / "Config.bin", "changed tables");
   const ToolRun stale = Pack("verify " + Settings() + " " + out + " " + Sources());
   EXPECT_EQ(stale.status, 1) << stale.output;
   EXPECT_NE(stale.output.find("Config.bin differs from its source"), std::string::npos) << stale.output;
@@ -68,7 +68,7 @@ TEST_F(PackToolTest, ErrorsAreClear) {
     std::string message;
   };
   const std::string out = (dir_ / "bundle").string();
-  packagetest::WriteFile(dir_ / "empty.json", "{}");
+  testsupport::WriteFile(dir_ / "empty.json", "{}");
   const Case cases[] = {
       {"build " + out + " " + Sources(), 1, "hash_salt setting is empty"},
       {"build --settings " + (dir_ / "empty.json").string() + " " + out + " " + Sources(), 1, "hash_salt setting is empty"},

@@ -7,7 +7,7 @@
 #include "package/package_error.h"
 #include "package/package_loader.h"
 #include "package/package_verifier.h"
-#include "package_test_support.h"
+#include "package_fixtures.h"
 
 namespace {
 
@@ -22,15 +22,15 @@ const Halvern::PackageBuildOptions kOptions{"0.24.7", "0.24.7", "https://cdn.tes
 void WriteTree(const std::filesystem::path& root) {
   for (int n = 0; n < 40; ++n) {
     const std::string name = "Lua/m" + std::to_string(n) + ".lua";
-    packagetest::WriteFile(root / name, "return " + std::to_string(n * n) + "\n");
+    testsupport::WriteFile(root / name, "return " + std::to_string(n * n) + "\n");
     core::WriteFileAtomic(root / ("Tables/t" + std::to_string(n) + ".bin"),
-                          packagetest::RandomBytes(static_cast<std::size_t>(100 + n * 31), static_cast<unsigned>(n)));
+                          testsupport::RandomBytes(static_cast<std::size_t>(100 + n * 31), static_cast<unsigned>(n)));
   }
 }
 
 class PackageBuilderTest : public ::testing::Test {
  protected:
-  PackageBuilderTest() : salt_(packagetest::kTestSalt) { WriteTree(content_.Path()); }
+  PackageBuilderTest() : salt_(testsupport::kTestSalt) { WriteTree(content_.Path()); }
   void TearDown() override {
     Halvern::PackageLoader::PackageManifest = nullptr;
     Halvern::PackageLoader::Reset();
@@ -42,9 +42,9 @@ class PackageBuilderTest : public ::testing::Test {
     return PackageBuilder::Build(sources, out, kOptions);
   }
 
-  packagetest::SaltScope salt_;
-  packagetest::TempDir content_;
-  packagetest::TempDir out_;
+  testsupport::SaltScope salt_;
+  testsupport::TempDir content_;
+  testsupport::TempDir out_;
 };
 
 TEST_F(PackageBuilderTest, SameTreeGivesIdenticalPackagesAndAChangeTouchesOnePackage) {
@@ -55,7 +55,7 @@ TEST_F(PackageBuilderTest, SameTreeGivesIdenticalPackagesAndAChangeTouchesOnePac
     EXPECT_EQ(core::ReadFileBytes(out_ / "a/Packages" / name), core::ReadFileBytes(out_ / "b/Packages" / name));
   }
 
-  packagetest::WriteFile(content_ / "Lua/m7.lua", "return 'changed'\n");
+  testsupport::WriteFile(content_ / "Lua/m7.lua", "return 'changed'\n");
   const auto changed = BuildInto(out_ / "a");
   const std::string touched = Halvern::PackageLoader::ResolvePackage("Lua/m7.lua");
   for (const auto& [name, digest] : first->PackageHash) {
@@ -95,9 +95,9 @@ TEST_F(PackageBuilderTest, RefusesToBuildWithoutASalt) {
 }
 
 TEST(PackageSourcesTest, DuplicateLogicalPathsAfterSeparatorNormalisationAreRefused) {
-  packagetest::TempDir dir;
-  packagetest::WriteFile(dir / "Lua/a.lua", "1");
-  packagetest::WriteFile(dir / "Lua\\a.lua", "2");  // one file whose name holds a backslash
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir / "Lua/a.lua", "1");
+  testsupport::WriteFile(dir / "Lua\\a.lua", "2");  // one file whose name holds a backslash
   PackageSources sources;
   try {
     sources.AddFolder(dir.Path());
@@ -124,9 +124,9 @@ TEST(PackageSourcesTest, LogicalPathsTheClientCouldNeverAskForAreRefused) {
 }
 
 TEST(PackageSourcesTest, FolderPrefixAndSingleFiles) {
-  packagetest::TempDir dir;
-  packagetest::WriteFile(dir / "src/main.lua", "x");
-  packagetest::WriteFile(dir / "readme.txt", "y");
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir / "src/main.lua", "x");
+  testsupport::WriteFile(dir / "readme.txt", "y");
   PackageSources sources;
   sources.AddFolder(dir / "src", "Lua/");
   sources.AddFile("Docs/README.txt", dir / "readme.txt");
@@ -162,7 +162,7 @@ TEST_F(PackageBuilderTest, VerifierAcceptsAGoodBundleAndFindsEachKindOfDamage) {
   core::Bytes stored = core::ReadFileBytes(out_ / "Packages" / name);
   stored.back() ^= 0xFF;
   core::WriteFileAtomic(out_ / "Packages" / name, stored);
-  packagetest::WriteFile(out_ / "Packages" / "stray.tmp", "x");
+  testsupport::WriteFile(out_ / "Packages" / "stray.tmp", "x");
   const auto damaged = PackageVerifier::Verify(out_.Path());
   ASSERT_EQ(damaged.problems.size(), 2u);
   EXPECT_NE(damaged.problems[0].find(name), std::string::npos) << damaged.problems[0];
@@ -171,7 +171,7 @@ TEST_F(PackageBuilderTest, VerifierAcceptsAGoodBundleAndFindsEachKindOfDamage) {
 
 TEST_F(PackageBuilderTest, VerifierNoticesAnotherSalt) {
   BuildInto(out_.Path());
-  packagetest::SaltScope other("OtherSaltOtherSalt12");
+  testsupport::SaltScope other("OtherSaltOtherSalt12");
   const auto report = PackageVerifier::Verify(out_.Path());
   EXPECT_EQ(report.problems.size(), 16u);
   EXPECT_NE(report.problems.front().find("hash_salt"), std::string::npos);

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "package/package_loader.h"
-#include "package_test_support.h"
+#include "package_fixtures.h"
 
 namespace {
 
 using Halvern::PackageConfig;
-using packagetest::SaltScope;
+using testsupport::SaltScope;
 
 TEST(PackageConfigTest, HashPathIsSaltedSha1InBothForms) {
-  SaltScope salt(packagetest::kTestSalt);
+  SaltScope salt(testsupport::kTestSalt);
   // sha1("Config.bin" followed by the salt), computed outside the code under test.
   EXPECT_EQ(PackageConfig::HashPath("Config.bin", false), "0329e71dca59870563782c3015a07ae68c1bae53");
   EXPECT_EQ(PackageConfig::HashPath("Config.bin", true), "0/32/9e71dca59870563782c3015a07ae68c1bae53");
@@ -19,7 +19,7 @@ TEST(PackageConfigTest, HashPathIsSaltedSha1InBothForms) {
 }
 
 TEST(PackageConfigTest, HashPathShapeHoldsForAnyPath) {
-  SaltScope salt(packagetest::kTestSalt);
+  SaltScope salt(testsupport::kTestSalt);
   for (const std::string path : {"", "a", "Locales/en.json", "Lua/Shared/zorv/sentry.lua", "\xe4\xb8\xad/\xe6\x96\x87.txt"}) {
     const std::string plain = PackageConfig::HashPath(path, false);
     const std::string split = PackageConfig::HashPath(path, true);
@@ -33,7 +33,7 @@ TEST(PackageConfigTest, HashPathShapeHoldsForAnyPath) {
 }
 
 TEST(PackageConfigTest, BackslashAndSlashNameTheSameFile) {
-  SaltScope salt(packagetest::kTestSalt);
+  SaltScope salt(testsupport::kTestSalt);
   EXPECT_EQ(PackageConfig::HashPath("Lua\\zorv\\sentry.lua", true), PackageConfig::HashPath("Lua/zorv/sentry.lua", true));
   EXPECT_EQ(PackageConfig::HashPath("Lua\\main.lua", false), PackageConfig::HashPath("Lua/main.lua", false));
   EXPECT_EQ(Halvern::PackageLoader::ResolvePackage("Lua\\main.lua"), Halvern::PackageLoader::ResolvePackage("Lua/main.lua"));
@@ -41,7 +41,7 @@ TEST(PackageConfigTest, BackslashAndSlashNameTheSameFile) {
 }
 
 TEST(PackageConfigTest, ResolvePackageHashesTheFirstDigitOfThePathHash) {
-  SaltScope salt(packagetest::kTestSalt);
+  SaltScope salt(testsupport::kTestSalt);
   // "Config.bin" hashes to a split hash starting with '0', so it lives in the package of "0".
   EXPECT_EQ(Halvern::PackageLoader::ResolvePackage("Config.bin"), PackageConfig::HashPath("0", false));
   EXPECT_EQ(Halvern::PackageLoader::ResolvePackage("Lua/main.lua"), PackageConfig::HashPath("3", false));

@@ -9,7 +9,7 @@
 #include "package/package_file.h"
 #include "platform/engine/console.h"
 #include "platform/engine/paths.h"
-#include "package_test_support.h"
+#include "package_fixtures.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ using Halvern::PackageSources;
 // manifest set.
 class PackageLoaderTest : public ::testing::Test {
  protected:
-  PackageLoaderTest() : salt_(packagetest::kTestSalt) {}
+  PackageLoaderTest() : salt_(testsupport::kTestSalt) {}
 
   void SetUp() override {
-    sources_.AddBytes("Config.bin", packagetest::RandomBytes(20000, 3));
+    sources_.AddBytes("Config.bin", testsupport::RandomBytes(20000, 3));
     sources_.AddBytes("Locales/en.json", core::ToBytes(R"({"ExtractPackage":"Unpacking content"})"));
     sources_.AddBytes("Lua/main.lua", core::ToBytes("\xEF\xBB\xBF-- main\r\nreturn {}\n"));
     manifest_ = Halvern::PackageBuilder::Build(sources_, dir_.Path(), {"0.24.7", "0.24.7", ""});
@@ -41,14 +41,14 @@ class PackageLoaderTest : public ::testing::Test {
     return dir_ / "Packages" / PackageLoader::ResolvePackage(logical);
   }
 
-  packagetest::SaltScope salt_;
-  packagetest::TempDir dir_;
+  testsupport::SaltScope salt_;
+  testsupport::TempDir dir_;
   PackageSources sources_;
   std::shared_ptr<PackageManifest> manifest_;
 };
 
 TEST_F(PackageLoaderTest, ReadsFilesAsBytesTextAndLines) {
-  EXPECT_EQ(PackageLoader::ReadAllBytes("Config.bin"), packagetest::RandomBytes(20000, 3));
+  EXPECT_EQ(PackageLoader::ReadAllBytes("Config.bin"), testsupport::RandomBytes(20000, 3));
   EXPECT_EQ(PackageLoader::ReadAllText("Locales/en.json"), R"({"ExtractPackage":"Unpacking content"})");
   EXPECT_EQ(PackageLoader::ReadAllLines("Lua/main.lua"), (std::vector<std::string>{"-- main", "return {}"}));
   // The byte-order mark is only dropped from lines; text decodes it like any character.
@@ -88,7 +88,7 @@ TEST_F(PackageLoaderTest, RefusedPackageIsLoggedEveryTimeAndNotCached) {
   EXPECT_EQ(console.Count("package verify failed: " + name), 3u);
 
   PackageLoader::PackageManifest = manifest_;  // nothing was cached, so this read succeeds
-  EXPECT_EQ(PackageLoader::ReadAllBytes("Config.bin"), packagetest::RandomBytes(20000, 3));
+  EXPECT_EQ(PackageLoader::ReadAllBytes("Config.bin"), testsupport::RandomBytes(20000, 3));
 }
 
 TEST_F(PackageLoaderTest, TamperedPackageFileIsRefused) {
@@ -110,7 +110,7 @@ TEST_F(PackageLoaderTest, PackageOpenedBeforeAManifestStaysCachedUntilReset) {
   PackageLoader::PackageManifest = strict;
 
   engine::ConsoleCapture console;
-  EXPECT_EQ(PackageLoader::ReadAllBytes("Config.bin"), packagetest::RandomBytes(20000, 3));
+  EXPECT_EQ(PackageLoader::ReadAllBytes("Config.bin"), testsupport::RandomBytes(20000, 3));
   EXPECT_TRUE(console.Lines().empty());
 
   PackageLoader::Reset();
@@ -122,7 +122,7 @@ TEST_F(PackageLoaderTest, ReplacedPackageFileIsOnlySeenAfterReset) {
   ASSERT_EQ(PackageLoader::ReadAllText("Locales/en.json"), R"({"ExtractPackage":"Unpacking content"})");
   PackageSources changed;
   changed.AddBytes("Locales/en.json", core::ToBytes(R"({"ExtractPackage":"Extracting"})"));
-  packagetest::TempDir other;
+  testsupport::TempDir other;
   Halvern::PackageBuilder::Build(changed, other.Path(), {"0.24.7", "0.24.8", ""});
   std::filesystem::copy_file(other / "Packages" / PackageLoader::ResolvePackage("Locales/en.json"),
                              PackageFileOf("Locales/en.json"), std::filesystem::copy_options::overwrite_existing);
@@ -136,7 +136,7 @@ TEST_F(PackageLoaderTest, DamagedArchiveThrowsNamingThePackageFile) {
   // Correctly encrypted with the package's key, but the archive inside is garbage.
   const std::string name = PackageLoader::ResolvePackage("Config.bin");
   const auto file = dir_ / "Packages" / name;
-  core::WriteFileAtomic(file, Halvern::PackageFile::Seal(name, packagetest::RandomBytes(5000, 9)));
+  core::WriteFileAtomic(file, Halvern::PackageFile::Seal(name, testsupport::RandomBytes(5000, 9)));
   try {
     PackageLoader::ReadAllBytes("Config.bin");
     FAIL() << "damaged package opened";
@@ -145,19 +145,19 @@ TEST_F(PackageLoaderTest, DamagedArchiveThrowsNamingThePackageFile) {
   }
   // Still not cached: a repaired file opens on the next read.
   Halvern::PackageBuilder::Build(sources_, dir_.Path(), {"0.24.7", "0.24.7", ""});
-  EXPECT_EQ(PackageLoader::ReadAllBytes("Config.bin"), packagetest::RandomBytes(20000, 3));
+  EXPECT_EQ(PackageLoader::ReadAllBytes("Config.bin"), testsupport::RandomBytes(20000, 3));
 }
 
 TEST(PackageLoaderLargeTest, LargePackageIsVerifiedAndRefusedLikeASmallOne) {
   // Large enough that its digest is computed beside the decryption.
-  packagetest::SaltScope salt(packagetest::kTestSalt);
-  packagetest::TempDir bundle;
+  testsupport::SaltScope salt(testsupport::kTestSalt);
+  testsupport::TempDir bundle;
   PackageSources sources;
-  sources.AddBytes("Tables/big.bin", packagetest::RandomBytes(3u << 20, 11));
+  sources.AddBytes("Tables/big.bin", testsupport::RandomBytes(3u << 20, 11));
   const auto manifest = Halvern::PackageBuilder::Build(sources, bundle.Path(), {"0.24.7", "0.24.7", ""});
   PackageLoader::SetPackageRoot((bundle / "Packages").string());
   PackageLoader::PackageManifest = manifest;
-  EXPECT_EQ(PackageLoader::ReadAllBytes("Tables/big.bin"), packagetest::RandomBytes(3u << 20, 11));
+  EXPECT_EQ(PackageLoader::ReadAllBytes("Tables/big.bin"), testsupport::RandomBytes(3u << 20, 11));
 
   const std::string name = PackageLoader::ResolvePackage("Tables/big.bin");
   core::Bytes stored = core::ReadFileBytes(bundle / "Packages" / name);
@@ -172,15 +172,15 @@ TEST(PackageLoaderLargeTest, LargePackageIsVerifiedAndRefusedLikeASmallOne) {
 }
 
 TEST(PackageLoaderRoundTripTest, TwoHundredFileTreeReadsBackByteIdentical) {
-  packagetest::SaltScope salt(packagetest::kTestSalt);
-  packagetest::TempDir content, bundle;
+  testsupport::SaltScope salt(testsupport::kTestSalt);
+  testsupport::TempDir content, bundle;
   std::vector<std::pair<std::string, core::Bytes>> files;
   for (int n = 0; n < 200; ++n) {
     const std::string folder = n % 3 == 0 ? "Lua/Shared/zorv" : n % 3 == 1 ? "Tables" : "Locales";
     const std::string logical = folder + "/file" + std::to_string(n) + (n % 2 ? ".bin" : ".txt");
     core::Bytes data;
     if (n % 2) {
-      data = packagetest::RandomBytes(static_cast<std::size_t>(n * 97 % 9000), static_cast<unsigned>(n));
+      data = testsupport::RandomBytes(static_cast<std::size_t>(n * 97 % 9000), static_cast<unsigned>(n));
     } else {
       std::string text;
       for (int line = 0; line < n % 40; ++line) text += "local value" + std::to_string(line) + " = " + std::to_string(n) + "\r\n";
@@ -206,7 +206,7 @@ TEST(PackageLoaderRoundTripTest, TwoHundredFileTreeReadsBackByteIdentical) {
 }
 
 TEST(PackageLoaderRootTest, DefaultFolderIsFixedAtFirstUse) {
-  packagetest::TempDir persistent, bundle;
+  testsupport::TempDir persistent, bundle;
   engine::Paths::SetPersistentFolder(persistent.Path().string());
   engine::Paths::SetBuiltInFolder(bundle.Path().string());
 

@@ -4,7 +4,7 @@
 
 #include "core/errors.h"
 #include "core/files.h"
-#include "package_test_support.h"
+#include "package_fixtures.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(PackageManifestTest, ReadsCompactJsonAndKeepsPackageOrder) {
 }
 
 TEST(PackageManifestTest, SavesIndentedAndLoadsBackEqual) {
-  packagetest::TempDir dir;
+  testsupport::TempDir dir;
   PackageManifest manifest;
   manifest.AppVersion = "0.24.7";
   manifest.Version = "0.25.1";
@@ -66,7 +66,7 @@ TEST(PackageManifestTest, MalformedManifestsAreRefusedWithTheirName) {
 }
 
 TEST(PackageManifestTest, MissingFileIsAnIoError) {
-  packagetest::TempDir dir;
+  testsupport::TempDir dir;
   EXPECT_THROW(PackageManifest::Load(dir / "Packages.manifest"), core::IoError);
 }
 

@@ -9,7 +9,7 @@
 
 #include "package/package_error.h"
 #include "package/zip_archive_writer.h"
-#include "package_test_support.h"
+#include "package_fixtures.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ core::Bytes Text(std::string_view text) { return core::ToBytes(text); }
 core::Bytes SampleArchive() {
   ZipArchiveWriter writer;
   writer.Add("ab/one", Text(std::string(5000, 'x')));
-  writer.Add("cd/two", packagetest::RandomBytes(3000, 1));
+  writer.Add("cd/two", testsupport::RandomBytes(3000, 1));
   writer.Add("ef/empty", {});
   return writer.Finish();
 }
@@ -30,13 +30,13 @@ core::Bytes SampleArchive() {
 TEST(ZipArchiveTest, WriterOutputDependsOnlyOnTheEntries) {
   ZipArchiveWriter reversed;
   reversed.Add("ef/empty", {});
-  reversed.Add("cd/two", packagetest::RandomBytes(3000, 1));
+  reversed.Add("cd/two", testsupport::RandomBytes(3000, 1));
   reversed.Add("ab/one", Text(std::string(5000, 'x')));
   EXPECT_EQ(reversed.Finish(), SampleArchive());
 
   ZipArchiveWriter changed;
   changed.Add("ab/one", Text(std::string(5000, 'y')));
-  changed.Add("cd/two", packagetest::RandomBytes(3000, 1));
+  changed.Add("cd/two", testsupport::RandomBytes(3000, 1));
   changed.Add("ef/empty", {});
   EXPECT_NE(changed.Finish(), SampleArchive());
 }
@@ -44,7 +44,7 @@ TEST(ZipArchiveTest, WriterOutputDependsOnlyOnTheEntries) {
 TEST(ZipArchiveTest, ReadsEntriesBackAndYieldsNoneForMissingOrDirectories) {
   ZipArchive archive(SampleArchive(), "sample");
   EXPECT_EQ(archive.Read("ab/one"), Text(std::string(5000, 'x')));
-  EXPECT_EQ(archive.Read("cd/two"), packagetest::RandomBytes(3000, 1));
+  EXPECT_EQ(archive.Read("cd/two"), testsupport::RandomBytes(3000, 1));
   EXPECT_EQ(archive.Read("ef/empty"), core::Bytes{});
   EXPECT_EQ(archive.Read("ab/none"), std::nullopt);
   EXPECT_EQ(archive.Read("ab/"), std::nullopt);
@@ -72,7 +72,7 @@ TEST(ZipArchiveTest, DamagedArchivesThrowNamingThePackage) {
   const core::Bytes good = SampleArchive();
   core::Bytes truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
   core::Bytes noDirectory(good.begin(), good.end() - 22);  // end-of-directory record cut off
-  const core::Bytes cases[] = {{}, packagetest::RandomBytes(4096, 2), truncated, noDirectory};
+  const core::Bytes cases[] = {{}, testsupport::RandomBytes(4096, 2), truncated, noDirectory};
   for (const auto& bytes : cases) {
     try {
       ZipArchive archive(bytes, "/data/Packages/0123");
@@ -90,7 +90,7 @@ TEST(ZipArchiveTest, CorruptEntryDataThrowsOnRead) {
   for (std::size_t n = dataStart; n < dataStart + 8; ++n) bytes[n] ^= 0x5A;
   ZipArchive archive(bytes, "pkg");
   EXPECT_THROW(archive.Read("ab/one"), PackageError);
-  EXPECT_EQ(archive.Read("cd/two"), packagetest::RandomBytes(3000, 1));
+  EXPECT_EQ(archive.Read("cd/two"), testsupport::RandomBytes(3000, 1));
 }
 
 TEST(ZipArchiveTest, DeflatedEntryWithAWrongCrcIsCaught) {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "table/common_define.h"
-#include "table/god_skin_define.h"
+#include "table/records/common_define.h"
+#include "table/records/god_skin_define.h"
 #include "table/table_file_builder.h"
-#include "table/tech_card_upgrade_define.h"
-#include "table/tower_card_define.h"
-#include "table/units_define.h"
+#include "table/records/tech_card_upgrade_define.h"
+#include "table/records/tower_card_define.h"
+#include "table/records/units_define.h"
 #include "table_test_files.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "package/package_builder.h"
 #include "package/package_loader.h"
 #include "package/package_sources.h"
-#include "package_test_support.h"
+#include "package_fixtures.h"
 #include "platform/engine/console.h"
 #include "table/config.h"
 #include "table/config_error.h"
@@ -27,7 +27,7 @@ const core::Bytes& DemoConfigBin() {
 
 // Packages holding one content file besides Config.bin (if given), with the loader pointed at
 // them.
-void BuildPackages(const packagetest::TempDir& dir, const core::Bytes* configBin) {
+void BuildPackages(const testsupport::TempDir& dir, const core::Bytes* configBin) {
   Halvern::PackageSources sources;
   sources.AddBytes("Locales/en.json", core::ToBytes("{}"));
   if (configBin) sources.AddBytes("Config.bin", *configBin);
@@ -38,8 +38,8 @@ void BuildPackages(const packagetest::TempDir& dir, const core::Bytes* configBin
 
 // The only test that touches the process-wide instance: once loaded it stays.
 TEST(ConfigInstance, LoadsThroughThePackageStoreOnceAGoodFileIsThere) {
-  packagetest::SaltScope salt(packagetest::kTestSalt);
-  packagetest::TempDir dir;
+  testsupport::SaltScope salt(testsupport::kTestSalt);
+  testsupport::TempDir dir;
 
   BuildPackages(dir, nullptr);
   EXPECT_THROW(Config::Instance(), ConfigError);

@@ -10,7 +10,7 @@
 #include "core/digest.h"
 #include "core/hex.h"
 #include "sample_record.h"
-#include "table/units_define.h"
+#include "table/records/units_define.h"
 #include "table_test_files.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "core/files.h"
 #include "table/table_file_dump.h"
-#include "table/units_define.h"
+#include "table/records/units_define.h"
 #include "table_test_files.h"
 
 namespace fs = std::filesystem;

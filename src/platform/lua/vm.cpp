@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "platform/lua/bindings.h"
-#include "platform/lua/builtin_modules.h"
+#include "platform/lua/modules/builtin_modules.h"
 #include "platform/lua/guard.h"
 #include "platform/lua/type_tables.h"
 #include "platform/lua/warning.h"

@@ -6,11 +6,11 @@
 
 #include "core/errors.h"
 #include "core/hex.h"
-#include "platform/lua/sproto_compiler.h"
-#include "platform/lua/sproto_pack.h"
-#include "platform/lua/sproto_schema.h"
-#include "platform/lua/word_filter.h"
-#include "platform/lua/xxtea.h"
+#include "platform/lua/modules/sproto_compiler.h"
+#include "platform/lua/modules/sproto_pack.h"
+#include "platform/lua/modules/sproto_schema.h"
+#include "platform/lua/modules/word_filter.h"
+#include "platform/lua/modules/xxtea.h"
 #include "test_types.h"
 
 namespace bindtest {

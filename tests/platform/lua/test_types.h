@@ -126,53 +126,12 @@ struct Board {
   static core::BigInteger Square(const core::BigInteger& value) { return value * value; }
 };
 
-inline void Register(engine::lua::Registry& r) {
-  using namespace engine::lua;
-  r.Enum<Dir>("Test.Dir").Value("Right", Dir::Right).Value("Up", Dir::Up).Value("Left", Dir::Left).Value("Down", Dir::Down);
-  r.Value<Point>("Test.Point").Constructor<>().Constructor<int, int>().Field("x", &Point::x).Field("y", &Point::y).Method(
-      "Sum", &Point::Sum);
-  r.Value<Tracker>("Test.Tracker").Constructor<>();
-  r.Class<Unit>("Test.Unit")
-      .Constructor<>()
-      .Field("Life", &Unit::Life)
-      .Field("Flying", &Unit::Flying)
-      .Field("Speed", &Unit::Speed)
-      .Field("Rank", &Unit::Rank)
-      .Field("Id", &Unit::Id)
-      .Field("Label", &Unit::Label)
-      .Field("Where", &Unit::Where)
-      .Field("Facing", &Unit::Facing)
-      .Field("Tags", &Unit::Tags)
-      .Field("Stats", &Unit::Stats)
-      .Field("Modifier", &Unit::Modifier)
-      .Field("Bonus", &Unit::Bonus)
-      .Event("OnDamage", &Unit::OnDamage)
-      .Property("Armor", &Unit::Armor, &Unit::SetArmor)
-      .Property("Kind", &Unit::Kind)
-      .Method("Damage", &Unit::Damage)
-      .Method("Hit", Select<std::string(int)>(&Unit::Hit))
-      .Method("Hit", Select<std::string(const std::string&)>(&Unit::Hit))
-      .Method("Hit", Select<std::string(int, int)>(&Unit::Hit))
-      .Method("TryHeal", &Unit::TryHeal)
-      .Method("ApplyModifier", &Unit::ApplyModifier)
-      .Static("Make", &Unit::Make)
-      .StaticField("created", &Unit::created);
-  r.Class<Tower>("Test.Tower").Base<Unit>().Constructor<>().Field("Level", &Tower::Level).Method("Upgrade", &Tower::Upgrade);
-  r.Class<Board>("Test.Board")
-      .Constructor<>()
-      .Method("First", &Board::First)
-      .Field("all", &Board::all)
-      .Method("Numbers", &Board::Numbers)
-      .Method("SumOf", &Board::SumOf)
-      .Method("Join", &Board::Join)
-      .Method("MakeTracker", &Board::MakeTracker)
-      .Method("TakeTracker", &Board::TakeTracker)
-      .Method("CallBack", &Board::CallBack)
-      .Method("CallHolding", &Board::CallHolding)
-      .RawStatic("RawHolding", &Board::RawHolding)
-      .Static("Reverse", &Board::Reverse)
-      .Static("Square", &Board::Square);
-}
+// Exposes the types above as Test.*. The registrations compile once (test_types.cpp, with
+// Test.Unit and Test.Board in test_unit_type.cpp and test_board_type.cpp), not in every test
+// file.
+void Register(engine::lua::Registry& r);
+void RegisterUnit(engine::lua::Registry& r);
+void RegisterBoard(engine::lua::Registry& r);
 
 // A fresh VM with the test types.
 class BindingTest : public ::testing::Test {
