@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "audio/audio_settings.h"
+#include "audio/stored_switches/audio_settings.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,7 +4,7 @@
 
 #include "core/errors.h"
 #include "fuzz_input.h"
-#include "platform/lua/sproto_compiler.h"
+#include "platform/lua/modules/sproto_compiler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "platform/lua/sproto_compiler.h"
+#include "platform/lua/modules/sproto_compiler.h"
 #include "platform/lua/vm.h"
 
 namespace {
