@@ -1,3 +1,3 @@
-// Asio's compiled SSL part (ASIO_SEPARATE_COMPILATION builds it once, here): the dev server is
-// the one program that speaks TLS through asio, so it lives with the OpenSSL users.
+// Asio's compiled TLS part, built once for the content service (the network library builds the
+// rest of Asio's compiled code).
 #include <asio/ssl/impl/src.hpp>
