@@ -54,6 +54,7 @@ end
 function main.Quit()
   -- The hub outlives this VM: leave it before the VM goes.
   Halvern.UpdateManager.Instance.OnUpdate:Remove(CountFrame)
+  echo_talk.Stop()
   Log.Info("main.Quit", report.Line("quit", { framesSeen = main.framesSeen }))
 end
 

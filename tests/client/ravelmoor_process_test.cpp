@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client_test_bundle.h"
@@ -66,6 +68,39 @@ TEST_F(RavelmoorProcessTest, TalksToTheServerAndExitsZero) {
   EXPECT_EQ(server.Stop().sessions.size(), 2u);
 }
 
+TEST_F(RavelmoorProcessTest, TheMainScriptReconnectsAndFinishesItsConversation) {
+  struct Case {
+    const char* name;
+    std::function<void(devserver::DevServerOptions&)> setUp;
+    std::size_t sessions;  // one per launch, and one more for each refused resumption
+    bool resumed;          // sessions carried on across connections (the server answered resumptions)
+  };
+  const std::vector<Case> cases{
+      {"connections closed at once", [](auto& o) { o.refuse = 2; }, 2, false},
+      {"connections dropped every 5000 bytes", [](auto& o) { o.dropAfter = 5000; }, 2, true},
+      {"resumption answered 500", [](auto& o) { o.reuseStatus = 500; o.cuts = 1; o.cutSpan = 40000; }, 3, false},
+      {"resumption claiming 10 bytes more", [](auto& o) { o.reuseExtra = 10; o.cuts = 1; o.cutSpan = 40000; }, 3, false},
+  };
+  for (const Case& c : cases) {
+    devserver::DevServerOptions options = Loopback4();
+    c.setUp(options);
+    devserver::DevServer server(options);
+    const Outcome run = RunRavelmoor(Args("--server 127.0.0.1:" + std::to_string(ServerPort(server))));
+    EXPECT_EQ(run.status, 0) << c.name << "\n" << run.output;
+    EXPECT_NE(run.output.find("the main script's echo: 6 of 6 messages back intact"), std::string::npos)
+        << c.name << "\n" << run.output;
+    // Once per launch: a connection the server closed during the handshake is no connection.
+    std::size_t connected = 0;
+    for (std::size_t at = 0; (at = run.output.find("Tips Connected.", at)) != std::string::npos; ++at) ++connected;
+    EXPECT_EQ(connected, 2u) << c.name << "\n" << run.output;
+    const devserver::ServerReport report = server.Stop();
+    EXPECT_EQ(report.sessions.size(), c.sessions) << c.name;
+    if (c.resumed) {
+      EXPECT_GT(report.resumed, 0u) << c.name;
+    }
+  }
+}
+
 TEST_F(RavelmoorProcessTest, AServerThatFailsTheLaunchGivesAClearErrorAndExitOne) {
   struct Case {
     const char* name;
@@ -74,11 +109,6 @@ TEST_F(RavelmoorProcessTest, AServerThatFailsTheLaunchGivesAClearErrorAndExitOne
   };
   const std::vector<Case> cases{
       {"server gone", nullptr, "game server: no connection to 127.0.0.1:"},
-      {"connections closed at once", [](auto& o) { o.refuse = 10; },
-       "game server: the echo conversation did not finish within 5 s (0 of 1 messages sent came back"},
-      {"connection dropped mid-echo", [](auto& o) { o.dropAfter = 5000; },
-       "game server: the echo conversation did not finish within 5 s (2 of 3 messages sent came back, connection "
-       "lost 1 time)"},
       {"no answer", [](auto& o) { o.handler = "sink"; },
        "game server: the echo conversation did not finish within 5 s (0 of 1 messages sent came back, connection "
        "lost 0 times)"},
@@ -103,6 +133,30 @@ TEST_F(RavelmoorProcessTest, AServerThatFailsTheLaunchGivesAClearErrorAndExitOne
       EXPECT_EQ(tips, 10u) << run.output;
     }
   }
+}
+
+TEST_F(RavelmoorProcessTest, AServerGoneMidConversationFailsAfterTheReconnections) {
+  devserver::DevServerOptions options = Loopback4();
+  options.dropAfter = 5000;
+  std::optional<devserver::DevServer> server(std::in_place, options);
+  const std::uint16_t port = ServerPort(*server);
+  // The server goes away, listening socket and all, once the first session has carried something.
+  std::thread stopper([&server] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+      const auto sessions = server->Snapshot().sessions;
+      if (!sessions.empty() && sessions[0].received > 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    server.reset();
+  });
+  const Outcome run = RunRavelmoor(Args("--server 127.0.0.1:" + std::to_string(port)));
+  stopper.join();
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("game server: the game server at 127.0.0.1:" + std::to_string(port) +
+                            " cannot be reached: 10 reconnections failed in a row"),
+            std::string::npos)
+      << run.output;
 }
 
 TEST_F(RavelmoorProcessTest, AMainScriptThatFailsTheLaunchGivesAClearErrorAndExitOne) {
