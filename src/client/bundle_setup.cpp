@@ -59,10 +59,12 @@ BundleSetup SetupBundle(const std::string& bundlePath, const std::string& persis
                     ", this client is " + PackageConfig::AppVersion);
   }
 
-  PackageConfig::EnablePackageMode = false;
+  // The packages are extracted to the persistent folder and updated there by each launch, which
+  // also sets the manifest they are verified against.
+  PackageConfig::EnablePackageMode = true;
   PackageConfig::Version = manifest->Version;
-  PackageLoader::SetPackageRoot({});  // fixed again, below the bundle, at the next read
-  PackageLoader::PackageManifest = manifest;
+  PackageLoader::SetPackageRoot({});  // fixed again, below the persistent folder, at the next read
+  PackageLoader::PackageManifest = nullptr;
   Halvern::Log::Info("Bundle", engine::Paths::BuiltInFolder(), "content", manifest->Version, "with",
                      manifest->PackageHash.Count(), "packages; persistent data in", engine::Paths::PersistentFolder());
 

@@ -4,8 +4,8 @@
 // the package configuration, and the bundle's manifest, against which every package is verified
 // when it is first opened.
 //
-// The packages are read in place from the bundle (package mode off): the client neither copies
-// them to persistent storage nor updates them.
+// Package mode is on: each launch extracts the bundle's packages to the persistent folder when
+// needed and updates them from the content server (LaunchBoot); the manifest in force is set there.
 #pragma once
 
 #include <cstddef>

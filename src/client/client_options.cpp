@@ -61,6 +61,8 @@ ClientOptions ParseClientOptions(std::span<const std::string> args) {
       } catch (const std::invalid_argument& e) {
         throw UsageError(arg + ": " + e.what());
       }
+    } else if (arg == "--offline") {
+      options.offline = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else {
@@ -72,10 +74,11 @@ ClientOptions ParseClientOptions(std::span<const std::string> args) {
 
 const char* ClientUsage() {
   return "usage: ravelmoor [--bundle DIR] [--persistent DIR] [--server ADDRESS:PORT]\n"
-         "                 [--frames N | --seconds S] [--fps F] [--fast] [--verbose]\n"
+         "                 [--frames N | --seconds S] [--fps F] [--fast] [--verbose] [--offline]\n"
          "  --bundle DIR      the application bundle (default: ../bundle beside the executable's folder)\n"
          "  --persistent DIR  per-user data (default: $XDG_DATA_HOME/ravelmoor or ~/.local/share/ravelmoor)\n"
          "  --server A:P      talk to the game server there (127.0.0.1:4000, [::1]:4000) at every launch\n"
+         "  --offline         skip the content update (the packages on the device are used as they are)\n"
          "  --frames N        run N frames (more while a launch is still booting)\n"
          "  --seconds S       run S seconds of game time (default 3)\n"
          "  --fps F           frames per second (default 30)\n"

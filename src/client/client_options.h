@@ -26,6 +26,7 @@ struct ClientOptions {
   std::string bundle;      // --bundle DIR: the application bundle (default: beside the executable)
   std::string persistent;  // --persistent DIR: per-user data (default: the engine's folder)
   std::optional<ServerAddress> server;  // --server ADDRESS:PORT: the game server to talk to
+  bool offline = false;  // --offline: no content update from the content server
 
   // Number of frames the run will take.
   std::int64_t FrameCount() const;

@@ -84,6 +84,35 @@ std::string BattleLine(const ClientSummary& s) {
   return line.empty() ? "not played" : line;
 }
 
+std::string ContentLine(const LaunchRecord& launch, int number) {
+  const ContentRecord& c = launch.content;
+  std::string line = "launch " + std::to_string(number) + ": ";
+  if (c.versionBefore.empty()) return line + "not reached";
+  line += c.extracted ? "extracted " + std::to_string(c.packagesCopied) + " packages from the bundle"
+                      : std::string("nothing to extract");
+  line += ", content " + c.versionBefore + "; ";
+  if (!c.updated) return line + "no update check (offline)";
+  if (!*c.updated) return line + "update FAILED (" + std::to_string(c.update.failedCount) + " packages failed)";
+  if (c.versionAfter == c.versionBefore) return line + "content server: " + c.versionAfter + " is current";
+  return line + "updated to " + c.versionAfter + ": " + std::to_string(c.update.successCount) + " of " +
+         std::to_string(c.update.updateCount) + " changed packages downloaded and verified, " +
+         std::to_string(c.update.bytesDownloaded) + " bytes downloaded";
+}
+
+std::string ContentLines(const ClientSummary& s) {
+  std::string lines;
+  int number = 0;
+  for (const LaunchRecord& launch : s.launches) {
+    lines += std::string(lines.empty() ? "" : "\n                       ") + ContentLine(launch, ++number);
+    if (!launch.content.progress.empty()) {
+      std::string values;
+      for (std::int32_t p : launch.content.progress) values += (values.empty() ? "" : " ") + std::to_string(p);
+      lines += "\n                         boot progress seen: " + values;
+    }
+  }
+  return lines.empty() ? "no launch" : lines;
+}
+
 std::string ServerLine(const ClientSummary& s) {
   if (!s.server) return "none given (--server ADDRESS:PORT)";
   int connected = 0, attempts = 0;
@@ -142,8 +171,9 @@ std::string ClientSummary::BootError() const {
 }
 
 bool ClientSummary::Healthy() const {
-  const bool booted = std::all_of(launches.begin(), launches.end(),
-                                  [](const LaunchRecord& l) { return l.finished && l.quit && l.error.empty(); });
+  const bool booted = std::all_of(launches.begin(), launches.end(), [](const LaunchRecord& l) {
+    return l.finished && l.quit && l.error.empty() && l.content.updated.value_or(true);
+  });
   return !launches.empty() && booted && (restarts == 0 || restartFinished) && quitNotified && hubCalls == frames;
 }
 
@@ -162,6 +192,7 @@ ClientSummary RunClient(const ClientOptions& options) {
   RegisterClientBindings();
   LaunchSettings launch;
   launch.server = options.server;
+  launch.offline = options.offline;
   launch.idleWhileWaiting = options.fast;
   RegisterLaunchScene(launch, summary.launches);
 
@@ -230,6 +261,7 @@ void PrintSummary(const ClientSummary& s, std::ostream& out) {
       << "  bundle               " << s.bundle.bundlePath << ": content " << s.bundle.contentVersion
       << " for application " << s.bundle.appVersion << ", " << s.bundle.packageCount << " packages in the manifest\n"
       << "  persistent data      " << s.bundle.persistentPath << "\n"
+      << "  content packages     " << ContentLines(s) << "\n"
       << "  language file        " << LanguageLine(s) << "\n"
       << "  config tables        " << ConfigLine(s) << "\n"
       << "  main script          " << ScriptLine(s) << "\n"

@@ -13,9 +13,11 @@ std::string LanguageFile::Text(std::string_view key) const {
   return found == texts.end() ? std::string(key) : found->second;
 }
 
+std::string LanguageFilePath(std::string_view code) { return core::FormatArgs("Locales/{0}.json", code); }
+
 LanguageFile ReadLanguageFile(std::string_view code) {
   LanguageFile file;
-  file.path = core::FormatArgs("Locales/{0}.json", code);
+  file.path = LanguageFilePath(code);
   const auto text = Halvern::PackageLoader::ReadAllText(file.path);
   if (!text) throw BootError(file.path + " is not in the bundle's packages (missing, or its package was refused)");
 

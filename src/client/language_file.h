@@ -19,6 +19,9 @@ struct LanguageFile {
   std::string Text(std::string_view key) const;
 };
 
+// "Locales/<code>.json"
+std::string LanguageFilePath(std::string_view code);
+
 // Throws BootError when the file is not in the packages (or its package was refused) or is not
 // a JSON object of string texts; PackageError for a damaged package.
 LanguageFile ReadLanguageFile(std::string_view code);

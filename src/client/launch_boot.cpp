@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "app/log.h"
+#include "package/package_notify.h"
+#include "package/package_texts.h"
 #include "platform/engine/app.h"
 
 namespace client {
@@ -50,17 +52,16 @@ void LaunchBoot::AfterFrame() {
 
 void LaunchBoot::OnDestroyed() {
   StopListening();
+  Halvern::PackageNotify::OnTipsChanged.Remove(tipsHandler_);
+  Halvern::PackageNotify::OnProgressChanged.Remove(progressHandler_);
+  Halvern::PackageTexts::Lookup = nullptr;
   battle_.reset();
 }
 
 engine::Routine LaunchBoot::Boot() {
-  const bool read = Step("language file", [&] {
-    language_ = ReadLanguageFile(kDemoLanguage);
-    record_->languageFile = language_.path;
-    record_->languageTexts = language_.texts.size();
-    Log::Info("Language file", language_.path, "read:", language_.texts.size(), "texts");
-  });
-  if (!read) co_return;
+  bool content = false;
+  co_await BringContentUpToDate(content);
+  if (!content) co_return;
 
   const bool tables = Step("config tables", [&] {
     record_->config = LoadConfigTables();

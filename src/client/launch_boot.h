@@ -1,6 +1,10 @@
 // The client's boot for one launch, as a component of the launch scene. Its routine, step by
 // step:
-//   1. reads the language file through the package store;
+//   0. copies the language file's package from the bundle if the device has none, reads the
+//      language file, extracts the bundle's packages when needed (PackageExtractor) and, unless
+//      offline, updates them from the content server (PackageUpdater; a failed update shows the
+//      "UpdatePackageFail" tip and the boot goes on with the content on the device);
+//   1. (the language file was read in step 0);
 //   2. loads the table registry from "Config.bin" (once per process; later launches share it);
 //   3. installs the package script loader, resets the network front and listens to its
 //      OnConnected, hands the launch to the scripts (ClientLaunch) and calls the main script's
@@ -25,6 +29,7 @@
 #include "client/config_tables.h"
 #include "client/demo_battle.h"
 #include "client/language_file.h"
+#include "client/launch_content.h"
 #include "client/main_script.h"
 #include "client/server_address.h"
 #include "core/event.h"
@@ -43,6 +48,7 @@ struct LaunchRecord {
   bool bootstrap = false;    // ... and its Bootstrap returned
   bool quit = false;         // ... and its Quit returned
   std::optional<std::int64_t> scriptFrames;  // frames the script counted, read after its Quit
+  ContentRecord content;
   int connectAttempts = 0;   // connections tried before the first came up (or the boot gave up)
   bool connected = false;
   std::optional<ScriptEcho> echo;      // the main script's echo conversation, once it ended
@@ -54,6 +60,7 @@ struct LaunchRecord {
 struct LaunchSettings {
   int launch = 1;  // 1 for the first launch of the run, 2 after the first restart, ...
   std::optional<ServerAddress> server;
+  bool offline = false;  // no content update
   // Unpaced runs would spin through frames while the server answers; they wait 1 ms a frame.
   bool idleWhileWaiting = false;
 };
@@ -82,6 +89,9 @@ class LaunchBoot final : public engine::Component {
 
  private:
   engine::Routine Boot();
+  // Step 0; false when the launch failed.
+  engine::Routine BringContentUpToDate(bool& ok);
+  void ListenToPackageNotify();
   engine::Routine ReconnectAfterASecond();
   void OnConnected(bool success);
   void StopListening();
@@ -95,6 +105,8 @@ class LaunchBoot final : public engine::Component {
   LanguageFile language_;
   engine::Ref<Halvern::NetworkManager> network_;
   core::Event<bool>::Id connectedHandler_ = 0;
+  core::Event<std::string, bool>::Id tipsHandler_ = 0;
+  core::Event<std::int32_t>::Id progressHandler_ = 0;
   std::int32_t reconnectCount_ = 0;
   bool gaveUp_ = false;
   bool waiting_ = false;  // for the game server

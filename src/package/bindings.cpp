@@ -7,9 +7,13 @@
 
 #include "core/bytes.h"
 #include "core/rc4.h"
+#include "app/routine_runner.h"
 #include "package/package_config.h"
+#include "package/package_extractor.h"
 #include "package/package_loader.h"
 #include "package/package_manifest.h"
+#include "package/package_notify.h"
+#include "package/package_updater.h"
 #include "package/text_encoding.h"
 #include "platform/lua/binding.h"
 
@@ -67,6 +71,45 @@ void RegisterStore(lua::Registry& registry) {
       .Static("Reset", &PackageLoader::Reset);
 }
 
+// Runs a routine on RoutineRunner, then the script's callback (if any) once it has ended.
+engine::Routine ThenCall(engine::Routine routine, std::function<void()> done) {
+  co_await std::move(routine);
+  if (done) done();
+}
+
+void StartOnRunner(engine::Routine routine, std::function<void()> done = {}) {
+  RoutineRunner* runner = RoutineRunner::Instance();
+  if (runner == nullptr) throw std::runtime_error("RoutineRunner is gone; the routine cannot start");
+  runner->StartRoutine(ThenCall(std::move(routine), std::move(done)));
+}
+
+// The boot hub, and the extraction and update routines: from scripts these start on
+// RoutineRunner and call the optional function given when they end.
+void RegisterBoot(lua::Registry& registry) {
+  registry.Class<PackageNotify>("Halvern.PackageNotify")
+      .StaticEvent("OnVersionChanged", &PackageNotify::OnVersionChanged)
+      .StaticEvent("OnTipsChanged", &PackageNotify::OnTipsChanged)
+      .StaticEvent("OnProgressChanged", &PackageNotify::OnProgressChanged)
+      .Static("ChangeVersion", &PackageNotify::ChangeVersion)
+      .Static("ChangeTips", &PackageNotify::ChangeTips)
+      .StaticProperty("Progress", &PackageNotify::Progress, &PackageNotify::SetProgress);
+
+  registry.Class<PackageExtractor>("Halvern.PackageExtractor")
+      .StaticField("BundleThroughWebRequests", &PackageExtractor::BundleThroughWebRequests)
+      .Static("ExtractPackage",
+              [](std::optional<std::function<void()>> done) {
+                StartOnRunner(PackageExtractor::ExtractPackage(), done.value_or(nullptr));
+              })
+      .Static("ExtractFile", [](std::string filePath, bool packageFile, std::optional<std::function<void()>> done) {
+        StartOnRunner(PackageExtractor::ExtractFile(std::move(filePath), packageFile), done.value_or(nullptr));
+      });
+
+  registry.Class<PackageUpdater>("Halvern.PackageUpdater")
+      .Static("UpdatePackage", [](std::function<void(bool)> updateSuccess) {
+        StartOnRunner(PackageUpdater::UpdatePackage(std::move(updateSuccess)));
+      });
+}
+
 // Keys and data are byte strings.
 void RegisterCipher(lua::Registry& registry) {
   registry.Class<core::RC4>("Halvern.RC4")
@@ -80,6 +123,7 @@ void RegisterPackageBindings(lua::Registry& registry) {
   RegisterConfig(registry);
   RegisterStore(registry);
   RegisterCipher(registry);
+  RegisterBoot(registry);
 }
 
 }  // namespace Halvern

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/util.h"
 #include "core/errors.h"
 #include "core/files.h"
 
@@ -9,6 +10,14 @@ namespace Halvern {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+bool LowerHex(std::string_view text, std::size_t digits) {
+  if (text.size() != digits) return false;
+  for (char c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
 
 std::string StringField(const Json& json, const char* name, std::string_view source) {
   const auto found = json.find(name);
@@ -45,6 +54,24 @@ std::shared_ptr<PackageManifest> PackageManifest::Parse(std::string_view json, s
     manifest->PackageHash.Set(name, digest.get<std::string>());
   }
   return manifest;
+}
+
+bool PackageManifest::IsPackageName(std::string_view name) { return LowerHex(name, 40); }
+
+void PackageManifest::Check(bool requireHttps, std::string_view source) const {
+  const std::string where(source);
+  try {
+    Util::VersionCompare(AppVersion, Version);  // throws for a version that does not parse
+  } catch (const core::FormatError& e) {
+    throw core::FormatError(where + ": " + e.what());
+  }
+  if (requireHttps && !UpdateURL.starts_with("https://")) {
+    throw core::FormatError(where + ": \"UpdateURL\" must be an https address");
+  }
+  for (const auto& [name, digest] : PackageHash) {
+    if (!IsPackageName(name)) throw core::FormatError(where + ": \"" + name + "\" is not a package name");
+    if (!LowerHex(digest, 32)) throw core::FormatError(where + ": digest of package " + name + " is not an MD5");
+  }
 }
 
 std::shared_ptr<PackageManifest> PackageManifest::Load(const std::filesystem::path& path) {

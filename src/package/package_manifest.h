@@ -26,6 +26,14 @@ class PackageManifest {
   // Throws core::IoError when the file cannot be read, core::FormatError when it is malformed.
   static std::shared_ptr<PackageManifest> Load(const std::filesystem::path& path);
 
+  // 40 lower-case hexadecimal digits: the only names a package file may have (and so safe to
+  // join to a folder).
+  static bool IsPackageName(std::string_view name);
+  // Throws core::FormatError unless both versions parse (Util::VersionCompare), every package
+  // name is a package name and every digest is 32 lower-case hexadecimal digits; with
+  // requireHttps also unless UpdateURL is an https address.
+  void Check(bool requireHttps, std::string_view source = "manifest") const;
+
   // The JSON text, indented by two spaces, fields and packages in order.
   std::string ToJson() const;
   // Replaces the file atomically; throws core::IoError.

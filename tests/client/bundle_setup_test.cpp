@@ -56,10 +56,16 @@ TEST_F(BundleSetupTest, SetsFoldersSettingsAndManifestAndReadsThroughThePackages
   EXPECT_EQ(engine::Paths::PersistentFolder(), persistent);
   EXPECT_EQ(setup.contentVersion, "1.2.3");
   EXPECT_EQ(PackageConfig::Version, "1.2.3");
-  EXPECT_EQ(setup.packageCount, PackageLoader::PackageManifest->PackageHash.Count());
+  EXPECT_EQ(setup.packageCount, Halvern::PackageManifest::Load(Bundle() / "Packages.manifest")->PackageHash.Count());
   EXPECT_EQ(PackageConfig::ApiURL, "https://127.0.0.1:1");
-  EXPECT_FALSE(PackageConfig::EnablePackageMode);
-  EXPECT_EQ(PackageLoader::PackageRoot(), (Bundle() / "Packages").string());
+  // Package mode: the launch extracts and sets the manifest in force; reads go to the
+  // persistent folder.
+  EXPECT_TRUE(PackageConfig::EnablePackageMode);
+  EXPECT_EQ(PackageLoader::PackageManifest, nullptr);
+  EXPECT_EQ(PackageLoader::PackageRoot(), persistent + "/Packages");
+  std::filesystem::create_directories(persistent);
+  std::filesystem::copy(Bundle() / "Packages", std::filesystem::path(persistent) / "Packages",
+                        std::filesystem::copy_options::recursive);
 
   const client::LanguageFile language = ReadLanguageFile("en");
   EXPECT_EQ(language.path, "Locales/en.json");
@@ -108,7 +114,11 @@ TEST_F(BundleSetupTest, RefusesBundlesItCannotUse) {
 
 TEST_F(BundleSetupTest, LanguageFilesThatAreMissingMalformedOrRefusedAreBootErrors) {
   clienttest::BuildBundle(Bundle(), kContent);
-  SetupBundle(Bundle().string(), {});
+  SetupBundle(Bundle().string(), (dir_ / "persistent").string());
+  // Read in place from the bundle, verified against its manifest, as with package mode off.
+  PackageConfig::EnablePackageMode = false;
+  PackageLoader::SetPackageRoot((Bundle() / "Packages").string());
+  PackageLoader::PackageManifest = Halvern::PackageManifest::Load(Bundle() / "Packages.manifest");
   const std::vector<std::pair<const char*, const char*>> cases{
       {"it", "is not in the bundle's packages"},
       {"fr", "is not a JSON object of texts"},

@@ -88,7 +88,7 @@ TEST(ClientRunTest, BootsOnTheDemoBundleTalksToTheServerRestartsOnceHalfwayAndQu
   engine::ConsoleCapture console;
   clienttest::TempDir persistent;
   const client::ClientSummary s = client::RunClient(
-      Parse({"--fast", "--frames", "120", "--bundle", kDemoBundle, "--persistent", persistent.Path().string(),
+      Parse({"--fast", "--offline", "--frames", "120", "--bundle", kDemoBundle, "--persistent", persistent.Path().string(),
              "--server", "127.0.0.1:" + std::to_string(server.Port())}));
   const devserver::ServerReport report = server.Stop();
 
@@ -132,9 +132,12 @@ TEST(ClientRunTest, BootsOnTheDemoBundleTalksToTheServerRestartsOnceHalfwayAndQu
     ASSERT_TRUE(launch.scriptFrames);
   }
   // The demo script counts the frames of its own VM: the second launch starts from zero, and
-  // between them the two VMs saw every frame.
+  // between them the two VMs saw every frame but those each launch spent on its packages
+  // before the script started (the first launch extracts them, a copy per frame).
   EXPECT_LT(*s.launches[1].scriptFrames, s.frames);
-  EXPECT_EQ(*s.launches[0].scriptFrames + *s.launches[1].scriptFrames, s.frames);
+  const std::int64_t seen = *s.launches[0].scriptFrames + *s.launches[1].scriptFrames;
+  EXPECT_LE(seen, s.frames);
+  EXPECT_GE(seen, s.frames - 16);
   EXPECT_EQ(console.Count(" main.Startup {"), 2u);
   // The script reads the language file through the package store itself.
   EXPECT_EQ(console.Count("\"texts\":" + std::to_string(source.size())), 2u);

@@ -25,8 +25,9 @@ struct Outcome {
   std::string output;  // stdout and stderr
 };
 
+// Offline: these runs have no content server.
 Outcome RunRavelmoor(const std::string& args) {
-  const std::string command = std::string(RM_BINARY_DIR) + "/bin/ravelmoor " + args + " 2>&1";
+  const std::string command = std::string(RM_BINARY_DIR) + "/bin/ravelmoor --offline " + args + " 2>&1";
   Outcome outcome;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return outcome;
@@ -174,8 +175,11 @@ TEST_F(RavelmoorProcessTest, AMainScriptThatFailsTheLaunchGivesAClearErrorAndExi
     std::map<std::string, std::string> files{{"Locales/en.json", locale}, {"Config.bin", clienttest::DemoConfigBin()}};
     if (!script.empty()) files["Lua/main.lua"] = script;
     clienttest::BuildBundle(dir.Path(), files);
+    // A device of its own: with the same application version, a device that holds extracted
+    // content keeps it.
+    clienttest::TempDir device;
     const Outcome run = RunRavelmoor("--fast --frames 20 --bundle " + dir.Path().string() + " --persistent " +
-                                     persistent_.Path().string());
+                                     device.Path().string());
     EXPECT_EQ(run.status, 1) << script << "\n" << run.output;
     EXPECT_NE(run.output.find(message), std::string::npos) << script << "\n" << run.output;
     EXPECT_NE(run.output.find("status               FAILED"), std::string::npos) << script << "\n" << run.output;
@@ -194,8 +198,11 @@ TEST_F(RavelmoorProcessTest, TablesThatAreMissingOrDamagedFailTheLaunch) {
     std::map<std::string, std::string> files{{"Locales/en.json", "{}"}};
     if (!table.empty()) files["Config.bin"] = table;
     clienttest::BuildBundle(dir.Path(), files);
+    // A device of its own: with the same application version, a device that holds extracted
+    // content keeps it.
+    clienttest::TempDir device;
     const Outcome run = RunRavelmoor("--fast --frames 20 --bundle " + dir.Path().string() + " --persistent " +
-                                     persistent_.Path().string());
+                                     device.Path().string());
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
   }

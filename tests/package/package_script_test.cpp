@@ -14,7 +14,9 @@
 #include "package/package_config.h"
 #include "package/package_file.h"
 #include "package/package_loader.h"
+#include "platform/engine/app.h"
 #include "platform/engine/console.h"
+#include "platform/engine/paths.h"
 #include "platform/lua/binding.h"
 #include "package_fixtures.h"
 #include "lua_chunk.h"
@@ -175,6 +177,45 @@ TEST_F(PackageScriptTest, BadScriptInputRaisesClearErrors) {
     const std::string error = ErrorOf(c.code);
     EXPECT_NE(error.find(c.error), std::string::npos) << c.code << " -> " << error;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PackageScriptTest, ScriptsHearTheBootHubAndRunTheExtractionRoutines) {
+  EXPECT_EQ(Run(R"(
+    local N = Halvern.PackageNotify
+    local seen = {}
+    local onProgress = function(p) seen[#seen + 1] = tostring(p) end
+    local onTips = function(t, e) seen[#seen + 1] = t .. ':' .. tostring(e) end
+    local onVersion = function(v) seen[#seen + 1] = 'v' .. v end
+    N.OnProgressChanged:Add(onProgress)
+    N.OnTipsChanged:Add(onTips)
+    N.OnVersionChanged:Add(onVersion)
+    N.Progress = 5
+    N.Progress = N.Progress + 20
+    N.ChangeTips('Unpacking', false)
+    N.ChangeVersion('1.2.3')
+    N.OnProgressChanged:Remove(onProgress)
+    N.OnTipsChanged:Remove(onTips)
+    N.OnVersionChanged:Remove(onVersion)
+    N.Progress = 0
+    return table.concat(seen, ',')
+  )"),
+            "5,25,Unpacking:false,v1.2.3");
+
+  testsupport::TempDir persistent;
+  engine::Paths::SetBuiltInFolder(dir_.Str());
+  engine::Paths::SetPersistentFolder(persistent.Str());
+  const std::string name = PackageLoader::ResolvePackage("Locales/en.json");
+  vm_->Globals().Set("name", name);
+  Run("done = false Halvern.PackageExtractor.ExtractFile(name, true, function() done = true end)");
+  for (int frame = 0; frame < 10 && Run("return tostring(done)") != "true"; ++frame) engine::App::Frame(0.01f);
+  EXPECT_EQ(Run("return tostring(done)"), "true");
+  EXPECT_EQ(core::ReadFileBytes(persistent / "Packages" / name), core::ReadFileBytes(dir_ / "Packages" / name));
+  engine::Paths::SetBuiltInFolder({});
+  engine::Paths::SetPersistentFolder({});
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ struct DevServer::Impl {
   std::uint64_t connectionNumber = 0;
   std::thread thread;
   bool started = false;
+  std::unique_ptr<ContentServer> content;
 
   std::mutex mutex;
   std::condition_variable stoppedChanged;
@@ -146,6 +147,10 @@ void DevServer::Start() {
   Impl& s = *impl_;
   if (s.started) throw std::logic_error("DevServer: started twice");
   s.Bind();
+  if (s.options.content) {
+    s.content = std::make_unique<ContentServer>(*s.options.content);
+    s.content->Start();
+  }
   s.started = true;
   for (auto& acceptor : s.acceptors) s.Accept(*acceptor);
   if (s.options.maxSeconds > 0) {
@@ -166,6 +171,8 @@ void DevServer::Start() {
 }
 
 std::uint16_t DevServer::Port() const { return impl_->port; }
+
+const ContentServer* DevServer::Content() const { return impl_->content.get(); }
 
 const std::vector<asio::ip::address>& DevServer::Addresses() const { return impl_->addresses; }
 
@@ -190,6 +197,7 @@ void DevServer::WaitStopped() {
 
 ServerReport DevServer::Stop() {
   Impl& s = *impl_;
+  if (s.content) s.content->Stop();
   if (s.finalReport) return *s.finalReport;
   if (!s.thread.joinable()) {
     s.finalReport = s.stream.Report(true);

@@ -16,6 +16,7 @@
 #include <asio/ip/address.hpp>
 
 #include "core/bytes.h"
+#include "devserver/content_server.h"
 #include "devserver/dev_server_options.h"
 #include "devserver/server_report.h"
 #include "devserver/stream_handler.h"
@@ -38,6 +39,9 @@ class DevServer {
   std::uint16_t Port() const;
   // The addresses listened on: 127.0.0.1 and/or ::1.
   const std::vector<asio::ip::address>& Addresses() const;
+
+  // The content service, when the options ask for one (running after Start).
+  const ContentServer* Content() const;
 
   // Sends the bytes on every session, as the application would.
   void Broadcast(core::Bytes data);

@@ -31,6 +31,21 @@ faults, for tests:
   --reuse-extra N     claim N more received bytes in resumption answers than arrived
   --split-answer      send each handshake answer in two writes, 30 ms apart
   --append-data TEXT  send TEXT as stream data in the same write as a new-session answer
+
+content service (HTTPS on 127.0.0.1; prints "content on https://127.0.0.1:N"):
+  --content DIR       serve the files below DIR; POST /check_version.php answers --version-reply
+  --cert-dir DIR      where ca.pem (the authority to trust) and server.pem are written
+                      (default: DIR.tls beside the content folder)
+  --content-port N    its port (default 0: the system chooses)
+  --version-reply J   JSON text of every version-check answer (default {})
+  --publish DIR2      serve DIR2 instead of DIR once a "Packages.manifest" has been answered...
+  --publish-after N   ...N times (default 1): a new content version appears between two checks
+content faults, each for the paths starting with PREFIX ("/" for all), repeatable:
+  --status PREFIX=CODE      answer CODE instead
+  --delay PREFIX=SECONDS    answer after SECONDS
+  --truncate PREFIX=BYTES   send only BYTES of the body, then close
+  --alter PREFIX            flip one byte in the middle of the body
+  --content-refuse N        close the first N content connections as soon as they are accepted
 )";
 
 namespace {
@@ -54,10 +69,23 @@ double ParseSeconds(const std::string& option, const std::string& text) {
   return value;
 }
 
+// "PREFIX=VALUE" with a path prefix starting with "/".
+std::pair<std::string, std::string> SplitRule(const std::string& option, const std::string& text) {
+  const std::size_t equals = text.rfind('=');
+  if (equals == std::string::npos || equals == 0 || text[0] != '/') {
+    throw UsageError(option + " needs PREFIX=VALUE with a path prefix starting with \"/\", got \"" + text + "\"");
+  }
+  return {text.substr(0, equals), text.substr(equals + 1)};
+}
+
 }  // namespace
 
 DevServerOptions ParseDevServerArguments(const std::vector<std::string>& args) {
   DevServerOptions options;
+  const auto Content = [](DevServerOptions& o) -> ContentOptions& {
+    if (!o.content) o.content.emplace();
+    return *o.content;
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     auto value = [&]() -> const std::string& {
@@ -96,9 +124,41 @@ DevServerOptions ParseDevServerArguments(const std::vector<std::string>& args) {
       options.splitAnswer = true;
     } else if (option == "--append-data") {
       options.appendData = value();
+    } else if (option == "--content") {
+      Content(options).folder = value();
+    } else if (option == "--cert-dir") {
+      Content(options).certDir = value();
+    } else if (option == "--content-port") {
+      Content(options).port = ParseNumber<std::uint16_t>(option, value());
+    } else if (option == "--publish") {
+      Content(options).nextFolder = value();
+    } else if (option == "--publish-after") {
+      Content(options).publishAfter = ParseNumber<std::uint32_t>(option, value());
+    } else if (option == "--version-reply") {
+      Content(options).versionReply = value();
+    } else if (option == "--status") {
+      auto [prefix, code] = SplitRule(option, value());
+      Content(options).statuses.emplace_back(prefix, ParseNumber<int>(option, code, 999));
+    } else if (option == "--delay") {
+      auto [prefix, seconds] = SplitRule(option, value());
+      Content(options).delays.emplace_back(prefix, ParseSeconds(option, seconds));
+    } else if (option == "--truncate") {
+      auto [prefix, bytes] = SplitRule(option, value());
+      Content(options).truncations.emplace_back(prefix, ParseNumber<std::uint64_t>(option, bytes));
+    } else if (option == "--alter") {
+      const std::string prefix = value();
+      if (prefix.empty() || prefix[0] != '/') throw UsageError(option + " needs a path prefix starting with \"/\"");
+      Content(options).alterations.push_back(prefix);
+    } else if (option == "--content-refuse") {
+      Content(options).refuse = ParseNumber<std::uint32_t>(option, value());
     } else {
       throw UsageError("unknown option \"" + option + "\"");
     }
+  }
+  if (options.content) {
+    ContentOptions& content = *options.content;
+    if (content.folder.empty()) throw UsageError("the content options need --content DIR");
+    if (content.certDir.empty()) content.certDir = content.folder.string() + ".tls";
   }
   if (!options.ipv4 && !options.ipv6) throw UsageError("--ipv4-only and --ipv6-only exclude each other");
   if (options.cuts > 0 && options.cutSpan < options.cuts * DevServerOptions::kMinCutGap) {
@@ -125,6 +185,18 @@ std::vector<std::string> ToArguments(const DevServerOptions& options) {
   if (options.reuseExtra > 0) args.insert(args.end(), {"--reuse-extra", std::to_string(options.reuseExtra)});
   if (options.splitAnswer) args.push_back("--split-answer");
   if (!options.appendData.empty()) args.insert(args.end(), {"--append-data", options.appendData});
+  if (const auto& c = options.content) {
+    args.insert(args.end(), {"--content", c->folder.string(), "--cert-dir", c->certDir.string(), "--content-port",
+                             std::to_string(c->port), "--version-reply", c->versionReply});
+    for (const auto& [prefix, code] : c->statuses) args.insert(args.end(), {"--status", prefix + "=" + std::to_string(code)});
+    for (const auto& [prefix, seconds] : c->delays) args.insert(args.end(), {"--delay", prefix + "=" + std::to_string(seconds)});
+    for (const auto& [prefix, bytes] : c->truncations) args.insert(args.end(), {"--truncate", prefix + "=" + std::to_string(bytes)});
+    for (const auto& prefix : c->alterations) args.insert(args.end(), {"--alter", prefix});
+    if (c->refuse > 0) args.insert(args.end(), {"--content-refuse", std::to_string(c->refuse)});
+    if (!c->nextFolder.empty()) {
+      args.insert(args.end(), {"--publish", c->nextFolder.string(), "--publish-after", std::to_string(c->publishAfter)});
+    }
+  }
   return args;
 }
 

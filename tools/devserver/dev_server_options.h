@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "devserver/content_server.h"
+
 namespace devserver {
 
 struct DevServerOptions {
@@ -23,6 +25,9 @@ struct DevServerOptions {
   std::string reportPath;
   // Connection and handshake events on stderr.
   bool verbose = false;
+
+  // The content service over HTTPS (--content DIR), beside the game server.
+  std::optional<ContentOptions> content;
 
   // Faults.
   // The first refuse connections are closed as soon as they are accepted.

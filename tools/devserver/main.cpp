@@ -30,10 +30,18 @@ int main(int argc, char** argv) {
     server.Start();
     std::string where;
     for (const auto& address : server.Addresses()) where += (where.empty() ? "" : ", ") + address.to_string();
+    if (const devserver::ContentServer* content = server.Content()) {
+      std::cout << "ravelmoor-devserver: content on " << content->BaseUrl() << " (trust " << content->CaFile().string()
+                << ")" << std::endl;
+    }
     std::cout << "ravelmoor-devserver: listening on port " << server.Port() << " (" << where << ")" << std::endl;
     server.WaitStopped();
     const devserver::ServerReport report = server.Stop();
     std::cout << report.Summary() << std::flush;
+    if (const devserver::ContentServer* content = server.Content()) {
+      std::cout << "content: " << content->Requests().size() << " requests answered, " << content->BytesSent()
+                << " bytes sent" << std::endl;
+    }
     if (!options.reportPath.empty()) core::WriteFileAtomic(options.reportPath, report.ToJson());
     return 0;
   } catch (const std::exception& e) {
