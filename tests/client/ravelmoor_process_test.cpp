@@ -25,9 +25,9 @@ struct Outcome {
   std::string output;  // stdout and stderr
 };
 
-// Offline: these runs have no content server.
-Outcome RunRavelmoor(const std::string& args) {
-  const std::string command = std::string(RM_BINARY_DIR) + "/bin/ravelmoor --offline " + args + " 2>&1";
+// The executable with these arguments, in an environment with these assignments added.
+Outcome RunExecutable(const std::string& args, const std::string& environment = "") {
+  const std::string command = environment + std::string(RM_BINARY_DIR) + "/bin/ravelmoor " + args + " 2>&1";
   Outcome outcome;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return outcome;
@@ -37,6 +37,9 @@ Outcome RunRavelmoor(const std::string& args) {
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return outcome;
 }
+
+// Offline: these runs have no content server.
+Outcome RunRavelmoor(const std::string& args) { return RunExecutable("--offline " + args); }
 
 class RavelmoorProcessTest : public ::testing::Test {
  protected:
@@ -242,3 +245,66 @@ TEST_F(RavelmoorProcessTest, BadBundlesAndCommandLinesAreRefusedBeforeTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every file below the folder, as paths relative to it.
+std::vector<std::string> FilesBelow(const std::filesystem::path& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_directory()) files.push_back(std::filesystem::relative(entry.path(), folder).string());
+  }
+  return files;
+}
+
+}  // namespace
+
+TEST(RavelmoorScriptTest, ReadsTheBundlesPackagesAndWritesOnlyUnderItsDataFolder) {
+  clienttest::TempDir home, temp, scripts, persistent;
+  core::WriteFileAtomic(scripts.Path() / "read.lua", R"(
+    local text = Halvern.PackageLoader.ReadAllText('Locales/en.json')
+    assert(text and text:find('ConnectSuccess'), 'the language file through the packages')
+    Engine.PlayerSettings.SetString('written', 'yes')
+    Engine.PlayerSettings.Save()
+  )");
+  const std::string env = "HOME=" + home.Path().string() + " XDG_DATA_HOME=" + home.Path().string() +
+                          " TMPDIR=" + temp.Path().string() + " ";
+  const std::string bundle = " --bundle " + std::string(RM_BINARY_DIR) + "/bundle ";
+  const std::string script = (scripts.Path() / "read.lua").string();
+
+  // With no data folder given, a temporary one takes the writes and goes at exit.
+  const Outcome temporary = RunExecutable("script" + bundle + script, env);
+  EXPECT_EQ(temporary.status, 0) << temporary.output;
+  EXPECT_TRUE(FilesBelow(home.Path()).empty());
+  EXPECT_TRUE(FilesBelow(temp.Path()).empty());
+
+  const Outcome given = RunExecutable("script" + bundle + "--persistent " + persistent.Path().string() + " " + script, env);
+  EXPECT_EQ(given.status, 0) << given.output;
+  EXPECT_FALSE(FilesBelow(persistent.Path()).empty());
+  EXPECT_TRUE(FilesBelow(home.Path()).empty());
+}
+
+TEST(RavelmoorScriptTest, HelpAndUsage) {
+  struct Case {
+    std::string args;
+    int status;
+    std::string text;
+  };
+  const std::vector<Case> cases{
+      {"--help", 0, "ravelmoor script [--bundle DIR]"},
+      {"help", 0, "ravelmoor api [--lua-annotations]"},
+      {"script --help", 0, "--lenient"},
+      {"api --help", 0, "annotation stubs"},
+      {"script", 2, "ravelmoor script: no script file given"},
+      {"script --bundle", 2, "--bundle needs a folder"},
+      {"script --nope x.lua", 2, "unknown option \"--nope\""},
+      {"script --bundle /etc/hostname x.lua", 2, "--bundle /etc/hostname: not a folder"},
+      {"--persistent /etc/hostname", 2, "--persistent /etc/hostname: not a folder"},
+      {"--frames 3 --seconds 1", 2, "--frames and --seconds both say how long to run"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunExecutable(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.text), std::string::npos) << c.args << "\n" << run.output;
+  }
+}
