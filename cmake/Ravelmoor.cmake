@@ -145,16 +145,21 @@ function(rm_test)
   # inlined containers and streams (vector relocation, stream buffers), which it cannot prove
   # non-null; the analysis stays on for everything else.
   target_compile_options(${A_NAME} PRIVATE -Wno-null-dereference)
+  # Several labels form one list argument; escaped so that it survives the property lists.
+  string(REPLACE ";" "\\;" labels "${A_LABELS}")
   set(properties TIMEOUT 600)
   if(A_LABELS)
-    list(APPEND properties LABELS "${A_LABELS}")
+    list(APPEND properties LABELS "${labels}")
   endif()
   if(A_PER_TEST)
     gtest_discover_tests(${A_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} TEST_PREFIX "${A_NAME}."
       DISCOVERY_MODE PRE_TEST PROPERTIES ${properties} RESOURCE_LOCK ${A_NAME})
   else()
     add_test(NAME ${A_NAME} COMMAND ${A_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${A_NAME} PROPERTIES ${properties})
+    set_tests_properties(${A_NAME} PROPERTIES TIMEOUT 600)
+    if(A_LABELS)
+      set_tests_properties(${A_NAME} PROPERTIES LABELS "${A_LABELS}")
+    endif()
   endif()
   if("threads" IN_LIST A_LABELS)
     add_dependencies(threads_tests ${A_NAME})
