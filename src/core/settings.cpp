@@ -2,15 +2,37 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <system_error>
 
 #include "core/errors.h"
 #include "core/files.h"
 
 namespace core {
+
+namespace {
+
+// "line L, column C" of the byte the parser stopped at (1-based, as it counts).
+std::string LineAndColumn(std::string_view text, std::size_t byte) {
+  const std::size_t end = std::min(byte == 0 ? 0 : byte - 1, text.size());
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
 
 Settings& Settings::Global() {
   static Settings settings;
@@ -27,14 +49,26 @@ void Settings::Load(const std::filesystem::path& path) {
   }
   const std::string text = ReadFileText(path);
 
+  // Keys of the top-level object: one given twice would leave it to chance which one wins.
+  std::set<std::string> keys;
+  std::optional<std::string> twice;
+  const auto noteKeys = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    if (event == nlohmann::json::parse_event_t::key && depth == 1 && !keys.insert(parsed.get<std::string>()).second &&
+        !twice) {
+      twice = parsed.get<std::string>();
+    }
+    return true;
+  };
   nlohmann::json json;
   try {
-    json = nlohmann::json::parse(text);
+    json = nlohmann::json::parse(text, noteKeys);
   } catch (const nlohmann::json::parse_error& e) {
     // The library's message quotes the text near the error, which may hold a secret.
-    throw FormatError("settings file " + path.string() + " is not valid JSON (at byte " +
-                      std::to_string(e.byte) + ")");
+    throw FormatError("settings file " + path.string() + " is not valid JSON (at " + LineAndColumn(text, e.byte) + ")");
+  } catch (const nlohmann::json::exception& e) {
+    throw FormatError("settings file " + path.string() + " is not valid JSON (" + std::to_string(e.id) + ")");
   }
+  if (twice) throw FormatError("settings file " + path.string() + " gives \"" + *twice + "\" more than once");
   if (!json.is_object()) {
     throw FormatError("settings file " + path.string() + " must hold a JSON object");
   }
