@@ -74,6 +74,18 @@ TEST_F(ScriptRunnerTest, AnErrorCaughtByNativeCodeFailsTheRunUnlessLenient) {
   EXPECT_EQ(Halvern::RunScriptFile({.args = {file}, .lenient = true}, lenient), 0) << lenient.str();
 }
 
+TEST_F(ScriptRunnerTest, TryGetComponentFindsByObjectOrComponentAndGivesNilOtherwise) {
+  const std::string file = Write("components.lua", R"(
+    local object = Engine.SceneObject('holder')
+    local behaviour = object:AddComponent(Halvern.LuaBehaviour)
+    assert(Halvern.Util.TryGetComponent(object, Halvern.LuaBehaviour) == behaviour, 'by object')
+    assert(Halvern.Util.TryGetComponent(object.Transform, Halvern.LuaBehaviour) == behaviour, 'by component')
+    assert(Halvern.Util.TryGetComponent(object, Halvern.LuaManager) == nil, 'none of that type')
+  )");
+  std::ostringstream error;
+  EXPECT_EQ(Halvern::RunScriptFile({.args = {file}}, error), 0) << error.str();
+}
+
 TEST_F(ScriptRunnerTest, ByteOrderMarksAndShebangLinesAreSkippedAndMissingModulesNameTheFolders) {
   Write("lib/marked.lua", "\xEF\xBB\xBF#!/usr/bin/env lua\nreturn 7");
   const std::string file = Write("marked.lua", "\xEF\xBB\xBF#!/usr/bin/env ravelmoor script\n"
