@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/text.h"
-#include "platform/engine/color.h"
 #include "platform/engine/quaternion.h"
 #include "platform/engine/vector2.h"
 #include "platform/engine/vector3.h"
@@ -26,14 +25,7 @@ std::string VectorText(std::initializer_list<float> parts) {
 }  // namespace
 
 void RegisterEngineValues(Registry& registry) {
-  registry.Value<Color>("Engine.Color")
-      .Constructor<>()
-      .Constructor<float, float, float, float>()
-      .Field("r", &Color::r)
-      .Field("g", &Color::g)
-      .Field("b", &Color::b)
-      .Field("a", &Color::a)
-      .MetaMethod("__eq", [](Color x, Color y) { return x == y; });
+
   auto vector2 = registry.Value<Vector2>("Engine.Vector2");
   vector2.Constructor<>()
       .Constructor<float, float>()
