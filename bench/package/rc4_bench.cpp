@@ -1,5 +1,6 @@
-// RC4 throughput of core::RC4 next to OpenSSL's RC4 from the legacy provider, over the same
-// buffer sizes: a network frame, a small package and a large package.
+// RC4 throughput of core::RC4 (OpenSSL's RC4 behind our interface) next to OpenSSL's EVP called
+// directly, over the same buffer sizes: a network frame, a small package and a large package.
+// The difference is the cost of the wrapper.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
@@ -20,7 +21,7 @@ core::Bytes Buffer(std::int64_t size) {
   return data;
 }
 
-void BM_Rc4Ours(benchmark::State& state) {
+void BM_Rc4Core(benchmark::State& state) {
   core::Bytes data = Buffer(state.range(0));
   core::RC4 rc4(kKey);
   for (auto _ : state) {
@@ -58,7 +59,7 @@ void BM_Rc4OpenSsl(benchmark::State& state) {
   OSSL_LIB_CTX_free(libctx);
 }
 
-BENCHMARK(BM_Rc4Ours)->Arg(1 << 10)->Arg(64 << 10)->Arg(4 << 20);
-BENCHMARK(BM_Rc4OpenSsl)->Arg(1 << 10)->Arg(64 << 10)->Arg(4 << 20);
+BENCHMARK(BM_Rc4Core)->Arg(16)->Arg(1 << 10)->Arg(64 << 10)->Arg(4 << 20);
+BENCHMARK(BM_Rc4OpenSsl)->Arg(16)->Arg(1 << 10)->Arg(64 << 10)->Arg(4 << 20);
 
 }  // namespace

@@ -58,6 +58,7 @@ end
 function main.Quit()
   -- The hub outlives this VM: leave it before the VM goes.
   Halvern.UpdateManager.Instance.OnUpdate:Remove(CountFrame)
+  echo_talk.Stop()
   if main.view then main.view.stop() end
   Log.Info("main.Quit", report.Line("quit", { framesSeen = main.framesSeen }))
 end

@@ -78,7 +78,19 @@ void RegisterServices(engine::lua::Registry& registry) {
   registry.Class<Util>("Halvern.Util")
       .Static("MakeRelativePath", &Util::MakeRelativePath)
       .Static("FileMD5", &Util::FileMD5)
-      .Static("VersionCompare", &Util::VersionCompare);
+      .Static("VersionCompare", &Util::VersionCompare)
+      // A script has no out parameter: the component found comes back, or nil.
+      .Static("TryGetComponent",
+              [](const engine::SceneObject* object, engine::lua::ComponentType type) {
+                engine::Component* found = nullptr;
+                Util::TryGetComponent(object, *type.type, found);
+                return found;
+              })
+      .Static("TryGetComponent", [](const engine::Component* component, engine::lua::ComponentType type) {
+        engine::Component* found = nullptr;
+        Util::TryGetComponent(component, *type.type, found);
+        return found;
+      });
   registry.Class<Extention>("Halvern.Extention")
       .Static("RequireComponent",
               [](engine::SceneObject& object, engine::lua::ComponentType type) {

@@ -33,7 +33,7 @@ std::string DefaultBundlePath() {
   return (exe.parent_path().parent_path() / "bundle").string();
 }
 
-BundleSetup SetupBundle(const std::string& bundlePath, const std::string& persistentPath) {
+BundleSetup SetupBundle(const std::string& bundlePath, const std::string& persistentPath, PackageReads reads) {
   std::error_code ec;
   if (!fs::is_directory(bundlePath, ec)) {
     throw BootError("bundle folder \"" + bundlePath + "\" not found (build it with ./dev build, or pass --bundle DIR)");
@@ -61,10 +61,11 @@ BundleSetup SetupBundle(const std::string& bundlePath, const std::string& persis
 
   // The packages are extracted to the persistent folder and updated there by each launch, which
   // also sets the manifest they are verified against.
-  PackageConfig::EnablePackageMode = true;
+  const bool inPlace = reads == PackageReads::kInPlace;
+  PackageConfig::EnablePackageMode = !inPlace;
   PackageConfig::Version = manifest->Version;
-  PackageLoader::SetPackageRoot({});  // fixed again, below the persistent folder, at the next read
-  PackageLoader::PackageManifest = nullptr;
+  PackageLoader::SetPackageRoot({});  // fixed again, below the persistent folder or the bundle, at the next read
+  PackageLoader::PackageManifest = inPlace ? manifest : nullptr;
   Halvern::Log::Info("Bundle", engine::Paths::BuiltInFolder(), "content", manifest->Version, "with",
                      manifest->PackageHash.Count(), "packages; persistent data in", engine::Paths::PersistentFolder());
 

@@ -31,6 +31,11 @@ std::string DefaultBundlePath();
 // folder, settings file or manifest, a settings file without "hash_salt", or a manifest built for
 // another application version; core::IoError and core::FormatError for unreadable or malformed
 // files (their messages name the file).
-BundleSetup SetupBundle(const std::string& bundlePath, const std::string& persistentPath);
+// How the packages are read: extracted to the persistent folder and updated by each launch (the
+// client), or in place from the bundle, verified against its manifest (the script runner).
+enum class PackageReads { kExtracted, kInPlace };
+
+BundleSetup SetupBundle(const std::string& bundlePath, const std::string& persistentPath,
+                        PackageReads reads = PackageReads::kExtracted);
 
 }  // namespace client

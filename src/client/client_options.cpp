@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 namespace client {
 namespace {
@@ -35,6 +37,7 @@ std::int64_t ClientOptions::FrameCount() const {
 
 ClientOptions ParseClientOptions(std::span<const std::string> args) {
   ClientOptions options;
+  bool secondsGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const auto value = [&]() -> const std::string& {
@@ -45,6 +48,7 @@ ClientOptions ParseClientOptions(std::span<const std::string> args) {
       options.frames = ParseNumber<std::int64_t>(arg, value());
     } else if (arg == "--seconds") {
       options.seconds = ParseNumber<double>(arg, value());
+      secondsGiven = true;
     } else if (arg == "--fps") {
       options.fps = ParseNumber<float>(arg, value());
     } else if (arg == "--fast") {
@@ -69,15 +73,28 @@ ClientOptions ParseClientOptions(std::span<const std::string> args) {
       throw UsageError("unknown option \"" + arg + "\"");
     }
   }
+  if (options.frames && secondsGiven) throw UsageError("--frames and --seconds both say how long to run: give one");
+  CheckFolderOption("--bundle", options.bundle);
+  CheckFolderOption("--persistent", options.persistent);
   return options;
+}
+
+void CheckFolderOption(const std::string& option, const std::string& folder) {
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::exists(folder, ec) || std::filesystem::is_directory(folder, ec)) return;
+  throw UsageError(option + " " + folder + ": not a folder");
 }
 
 const char* ClientUsage() {
   return "usage: ravelmoor [--bundle DIR] [--persistent DIR] [--server ADDRESS:PORT]\n"
          "                 [--frames N | --seconds S] [--fps F] [--fast] [--verbose] [--offline]\n"
+         "       ravelmoor script [--bundle DIR] [--persistent DIR] [--lenient] FILE.lua [ARGS...]\n"
+         "       ravelmoor api [--lua-annotations]\n"
+         "       ravelmoor help | --help          this text (ravelmoor script --help: the script runner's)\n"
          "  --bundle DIR      the application bundle (default: ../bundle beside the executable's folder)\n"
          "  --persistent DIR  per-user data (default: $XDG_DATA_HOME/ravelmoor or ~/.local/share/ravelmoor)\n"
-         "  --server A:P      talk to the game server there (127.0.0.1:4000, [::1]:4000) at every launch\n"
+         "  --server A:P      talk to the game server there at every launch; the address is numeric\n"
+         "                    (127.0.0.1:4000, [::1]:4000), names are not looked up\n"
          "  --offline         skip the content update (the packages on the device are used as they are)\n"
          "  --frames N        run N frames (more while a launch is still booting)\n"
          "  --seconds S       run S seconds of game time (default 3)\n"

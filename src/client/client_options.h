@@ -37,4 +37,7 @@ ClientOptions ParseClientOptions(std::span<const std::string> args);
 
 const char* ClientUsage();
 
+// Throws UsageError when the option names something that exists and is not a folder.
+void CheckFolderOption(const std::string& option, const std::string& folder);
+
 }  // namespace client

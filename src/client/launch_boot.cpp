@@ -173,6 +173,8 @@ engine::Routine LaunchBoot::Boot() {
 // The launcher's answer to a connection result before the bootstrap: success ends the wait; a
 // failure is retried a second later, at most ReconnectMax times, then the boot gives up.
 void LaunchBoot::OnConnected(bool success) {
+  // Losses after the connection came up are the main script's to handle.
+  if (record_->connected) return;
   ++record_->connectAttempts;
   if (success) {
     record_->connected = true;

@@ -7,7 +7,7 @@
 #include "client/client_bindings.h"
 #include "client/client_options.h"
 #include "client/client_run.h"
-#include "platform/engine/app.h"
+#include "client/script_command.h"
 #include "script/script_runner.h"
 
 int main(int argc, char** argv) {
@@ -18,11 +18,11 @@ int main(int argc, char** argv) {
       client::RegisterClientBindings();
       const std::vector<std::string> rest(args.begin() + 1, args.end());
       if (args.front() == "api") return Halvern::RunApiCommand(rest, std::cout, std::cerr);
-      const int status = Halvern::RunScriptFile(rest, std::cerr);
-      // Destroying every object lets singletons such as the network front stop their worker
-      // threads before the process exits.
-      engine::App::Reset();
-      return status;
+      return client::RunScriptCommand(rest, std::cout, std::cerr);
+    }
+    if (!args.empty() && args.front() == "help") {
+      std::cout << client::ClientUsage();
+      return 0;
     }
     const client::ClientOptions options = client::ParseClientOptions(args);
     if (options.help) {

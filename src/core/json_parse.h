@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,21 @@ namespace core {
 // Deeper documents are refused while parsing: printing and comparing JSON values recurse once
 // per level, so a document of nothing but brackets must not reach them.
 inline constexpr int kMaxJsonDepth = 1024;
+
+// "line L, column C" of the byte the parser stopped at (1-based, as it counts).
+inline std::string JsonLineAndColumn(std::string_view text, std::size_t byte) {
+  const std::size_t end = byte == 0 ? 0 : (byte - 1 < text.size() ? byte - 1 : text.size());
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
 
 // `Error` is the exception thrown (a core::FormatError or a subclass); `check`, when given, sees
 // every parse event as the library's parser callback does and may throw its own errors.
@@ -30,7 +46,7 @@ Json ParseJson(std::string_view text, const std::string& name, typename Json::pa
   try {
     return Json::parse(text.begin(), text.end(), limit);
   } catch (const typename Json::parse_error& e) {
-    throw Error(name + " is not valid JSON (at byte " + std::to_string(e.byte) + ")");
+    throw Error(name + " is not valid JSON (at " + JsonLineAndColumn(text, e.byte) + ")");
   } catch (const typename Json::out_of_range&) {
     throw Error(name + " holds a number beyond the range of a double");
   } catch (const typename Json::exception&) {

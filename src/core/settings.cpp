@@ -2,9 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <system_error>
 
 #include "core/errors.h"
@@ -31,8 +34,20 @@ void Settings::Load(const std::filesystem::path& path) {
 
 void Settings::LoadText(std::string_view text, std::string_view source) {
   const std::string name = "settings file " + std::string(source);
+  // Keys of the top-level object: one given twice would leave it to chance which one wins.
+  std::set<std::string> keys;
+  std::optional<std::string> twice;
+  const nlohmann::json::parser_callback_t noteKeys = [&](int depth, nlohmann::json::parse_event_t event,
+                                                         nlohmann::json& parsed) {
+    if (event == nlohmann::json::parse_event_t::key && depth == 1 && !keys.insert(parsed.get<std::string>()).second &&
+        !twice) {
+      twice = parsed.get<std::string>();
+    }
+    return true;
+  };
   // The library's messages quote the text near the error, which may hold a secret.
-  const nlohmann::json json = ParseJson<nlohmann::json>(text, name);
+  const nlohmann::json json = ParseJson<nlohmann::json>(text, name, noteKeys);
+  if (twice) throw FormatError(name + " gives \"" + *twice + "\" more than once");
   if (!json.is_object()) {
     throw FormatError(name + " must hold a JSON object");
   }

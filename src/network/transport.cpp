@@ -155,12 +155,16 @@ void Transport::DispatchEventList(EventList& list) {
 void Transport::DispatchEvent(Event& ev) {
   switch (ev.type) {
     case Event::Type::kConnected:
+      // The application learns of the connection once the protocol has agreed its session: a
+      // connection the server closes during the handshake is only a failed connect.
       reuseProtocol_->OnConnected(true);
-      PassOn(std::move(ev));
+      connectedPending_ = true;
+      PassOnConnectedWhenHandshaked();
       break;
     case Event::Type::kDisconnected:
       // No write of the closed connection will complete for us any more.
       waitForSending_ = false;
+      connectedPending_ = false;
       // Passed on first: the main thread must learn of the loss even if the protocol fails on it.
       PassOn(std::move(ev));
       reuseProtocol_->OnConnected(false);
@@ -170,6 +174,13 @@ void Transport::DispatchEvent(Event& ev) {
       break;
     case Event::Type::kReadCompleted: {
       auto data = reuseProtocol_->ProcessRecvData(std::move(ev.data));
+      if (std::exchange(reuseRefused_, false)) {
+        // Without a session the connection can carry nothing: it ends, and the next one agrees
+        // a new session.
+        connection_->Disconnect();
+        break;
+      }
+      PassOnConnectedWhenHandshaked();
       if (!data) break;
       ev.data = std::move(*data);
       PassOn(std::move(ev));
@@ -192,7 +203,16 @@ void Transport::SendInternal() {
 
 bool Transport::SendDirect(core::Bytes data) { return connection_->Send(std::move(data)); }
 
-void Transport::StopReuse() { connection_->ReuseFailed(); }
+void Transport::StopReuse() {
+  reuseRefused_ = true;
+  connection_->ReuseFailed();
+}
+
+void Transport::PassOnConnectedWhenHandshaked() {
+  if (!connectedPending_ || !reuseProtocol_->Handshaked()) return;
+  connectedPending_ = false;
+  PassOn(Event{Event::Type::kConnected, {}});
+}
 
 void Transport::PassOn(Event ev) {
   std::lock_guard guard(lock_);

@@ -98,6 +98,8 @@ class Transport {
   void SendInternal();
   bool SendDirect(core::Bytes data);
   void StopReuse();
+  // Hands the pending kConnected to the main thread once the protocol has handshaked.
+  void PassOnConnectedWhenHandshaked();
   // Hands an event to the main thread.
   void PassOn(Event ev);
 
@@ -107,6 +109,10 @@ class Transport {
   std::unique_ptr<IReuseProtocol> reuseProtocol_;
   core::Bytes sendStream_;
   bool waitForSending_ = false;
+  // The connection is up but the protocol's handshake is not done: kConnected is held back.
+  bool connectedPending_ = false;
+  // The protocol reported a refused resumption while reading the current chunk.
+  bool reuseRefused_ = false;
   // Guards requestList_ and eventList_.
   std::mutex lock_;
   std::atomic<bool> running_{false};

@@ -40,9 +40,7 @@ bool PackageBuilder::IsPackageFileName(std::string_view name) {
 std::shared_ptr<PackageManifest> PackageBuilder::Build(const PackageSources& sources,
                                                        const std::filesystem::path& bundleDir,
                                                        const PackageBuildOptions& options, const Progress& progress) {
-  if (core::Settings::Global().GetOr("hash_salt", "").empty()) {
-    throw PackageError("the hash_salt setting is empty; packages need the client's salt");
-  }
+  PackageConfig::CheckHashSalt();
 
   // Entry names per package digit, each with its logical path.
   std::array<std::vector<std::pair<std::string, std::string>>, 16> groups;

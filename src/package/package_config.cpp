@@ -1,15 +1,34 @@
 #include "package/package_config.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/util.h"
 #include "core/digest.h"
 #include "core/files.h"
 #include "core/hex.h"
+#include "package/package_error.h"
 
 namespace Halvern {
 
 std::string PackageConfig::HashSalt() { return core::Settings::Global().GetOr("hash_salt", ""); }
+
+void PackageConfig::CheckHashSalt() {
+  const std::string variable = core::Settings::EnvironmentName("hash_salt");
+  const char* environment = std::getenv(variable.c_str());
+  if (environment != nullptr && *environment == '\0') throw PackageError(variable + " is set but empty: it must hold the hash salt");
+  const std::string salt = HashSalt();
+  if (salt.empty()) {
+    throw PackageError("no hash salt given: \"hash_salt\" in the settings (--settings FILE) or " + variable);
+  }
+  const bool alphanumeric = std::all_of(salt.begin(), salt.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  });
+  if (salt.size() != 20 || !alphanumeric) {
+    throw PackageError("the hash salt must be 20 ASCII letters and digits (the one given has " +
+                       std::to_string(salt.size()) + " characters" + (alphanumeric ? "" : ", not all letters and digits") + ")");
+  }
+}
 
 std::string PackageConfig::HashPath(std::string_view path, bool split) {
   const std::string salt = HashSalt();

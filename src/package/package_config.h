@@ -54,6 +54,9 @@ class PackageConfig {
   // folder name and AppVersion. Called once the bundle's settings are loaded.
   static void ApplySettings(const core::Settings& settings, std::string_view updateUrlEnd);
 
+  // Throws PackageError unless a salt of the documented form (20 ASCII letters and digits) is
+  // given; the message says where it was looked for, never the salt itself.
+  static void CheckHashSalt();
  private:
   static std::string HashSalt();
 };

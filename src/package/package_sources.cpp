@@ -45,6 +45,10 @@ void PackageSources::AddFolder(const std::filesystem::path& folder, std::string_
   std::vector<std::filesystem::path> files;
   try {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      // A link to nothing is a file the author meant to ship that is not there.
+      if (entry.is_symlink() && !std::filesystem::exists(entry.path(), ec)) {
+        throw PackageError("content folder " + folder.string() + ": " + entry.path().string() + " is a link to nothing");
+      }
       if (entry.is_regular_file()) files.push_back(entry.path());
     }
   } catch (const std::filesystem::filesystem_error& e) {

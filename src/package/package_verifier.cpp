@@ -27,6 +27,7 @@ PackageVerifyReport PackageVerifier::Verify(const std::filesystem::path& bundleD
 
   std::shared_ptr<PackageManifest> manifest;
   try {
+    PackageConfig::CheckHashSalt();
     manifest = PackageManifest::Load(bundleDir / PackageConfig::PackageManifest);
   } catch (const std::exception& e) {
     problem(e.what());

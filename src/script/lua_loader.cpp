@@ -22,10 +22,19 @@ std::optional<core::Bytes> LuaLoader::SearchFile(std::string& filePath) {
   return std::nullopt;
 }
 
+std::string LuaLoader::SearchedFolders() const {
+  std::string text;
+  for (const std::string& path : searchPathList_) text += (text.empty() ? "'" : ", '") + path + "'";
+  return text;
+}
+
 engine::lua::ModuleLoader LuaLoader::AsModuleLoader() {
   return [self = shared_from_this()](std::string& name) -> std::optional<std::string> {
     std::optional<core::Bytes> bytes = self->SearchLua(name);
-    if (!bytes.has_value()) return std::nullopt;
+    if (!bytes.has_value()) {
+      name += self->searchPathList_.Count() == 0 ? " (no search paths)" : " in " + self->SearchedFolders();
+      return std::nullopt;
+    }
     return core::ToString(*bytes);
   };
 }

@@ -29,7 +29,11 @@ class LuaLoader : public std::enable_shared_from_this<LuaLoader> {
   // The bytes of one file, or none.
   virtual std::optional<core::Bytes> LoadFile(std::string filePath) = 0;
 
-  // SearchLua as the binding layer's module loader callback (keeps this loader alive).
+  // The search paths, quoted, for messages.
+  std::string SearchedFolders() const;
+
+  // SearchLua as the binding layer's module loader callback (keeps this loader alive); on a
+  // miss the name becomes the file looked for and the folders searched.
   engine::lua::ModuleLoader AsModuleLoader();
 
   const core::List<std::string>& SearchPaths() const { return searchPathList_; }

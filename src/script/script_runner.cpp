@@ -7,6 +7,8 @@
 #include "platform/engine/paths.h"
 #include "platform/lua/api_listing.h"
 #include "platform/lua/binding.h"
+#include "platform/lua/protected_call.h"
+#include "platform/lua/script_preamble.h"
 #include "script/bindings.h"
 #include "script/lua_manager.h"
 #include "script/lua_raw_loader.h"
@@ -23,7 +25,9 @@ int RunChunk(LuaManager& manager, const std::string& file, const std::vector<std
   vm.Globals().Set("arg", arg);
 
   lua_State* L = vm.State();
-  const engine::lua::ScriptFunction chunk = vm.Load(core::ReadFileText(file), "@" + file);
+  std::string code = core::ReadFileText(file);
+  engine::lua::SkipScriptPreamble(code);
+  const engine::lua::ScriptFunction chunk = vm.Load(code, "@" + file);
   engine::lua::StackGuard guard(L);
   const int handler = engine::lua::PushMessageHandler(L);
   chunk.Push(L);
@@ -37,15 +41,37 @@ int RunChunk(LuaManager& manager, const std::string& file, const std::vector<std
   return 0;
 }
 
+// Counts the script errors raised while it lives and keeps the first one's message.
+class ScriptErrorCount {
+ public:
+  ScriptErrorCount() {
+    engine::lua::SetScriptErrorObserver([this](const engine::lua::ScriptError& e) {
+      if (count_++ == 0) first_ = e.Message();
+    });
+  }
+  ~ScriptErrorCount() { engine::lua::SetScriptErrorObserver(nullptr); }
+  ScriptErrorCount(const ScriptErrorCount&) = delete;
+  ScriptErrorCount& operator=(const ScriptErrorCount&) = delete;
+
+  std::size_t Count() const { return count_; }
+  const std::string& First() const { return first_; }
+
+ private:
+  std::size_t count_ = 0;
+  std::string first_;
+};
+
 }  // namespace
 
-int RunScriptFile(const std::vector<std::string>& args, std::ostream& error) {
+int RunScriptFile(const ScriptRunOptions& options, std::ostream& error) {
+  const std::vector<std::string>& args = options.args;
   if (args.empty()) {
-    error << "usage: ravelmoor script FILE.lua [ARGS...]\n";
+    error << "usage: ravelmoor script [--bundle DIR] [--persistent DIR] [--lenient] FILE.lua [ARGS...]\n";
     return 2;
   }
   const std::string& file = args.front();
   int status = 1;
+  ScriptErrorCount raised;
   try {
     LuaManager* manager = LuaManager::Instance();
     if (manager == nullptr) throw std::runtime_error("the script host is gone");
@@ -56,6 +82,12 @@ int RunScriptFile(const std::vector<std::string>& args, std::ostream& error) {
     for (const std::string& path : PackageConfig::SearchPathList) loader->AddSearchPath(core::PathJoin(engine::Paths::BundleFolder(), path));
     manager->AddLoader(loader);
     status = RunChunk(*manager, file, args, error);
+    if (status == 0 && raised.Count() > 0 && !options.lenient) {
+      error << file << ": " << raised.Count() << (raised.Count() == 1 ? " script error was" : " script errors were")
+            << " raised during the run and logged above with the traceback; the first: " << raised.First()
+            << "\n(--lenient: fail only when the file itself raises)\n";
+      status = 1;
+    }
   } catch (const engine::lua::ScriptError& failure) {
     error << failure.Message() << '\n';
   } catch (const std::exception& failure) {
@@ -68,6 +100,11 @@ int RunApiCommand(const std::vector<std::string>& args, std::ostream& out, std::
   RegisterScriptBindings();
   if (args.empty()) {
     engine::lua::WriteApiListing(out);
+    return 0;
+  }
+  if (args.size() == 1 && args.front() == "--help") {
+    out << "usage: ravelmoor api [--lua-annotations]\n"
+           "  lists every type exposed to scripts with its members, or writes annotation stubs for Lua editors\n";
     return 0;
   }
   if (args.size() == 1 && args.front() == "--lua-annotations") {

@@ -118,9 +118,15 @@ struct TableValue<float> {
     }
     if (!json.is_number()) table_value_detail::Expected("a number", json);
     const double value = json.get<double>();
-    if (!(value >= -std::numeric_limits<float>::max() && value <= std::numeric_limits<float>::max())) {
+    // The shortest text of ±FLT_MAX (3.4028235e+38) reads as a double just above it; every
+    // number below the point halfway to the next power of two rounds to a finite float.
+    constexpr double kMax = std::numeric_limits<float>::max();
+    constexpr double kRoundsToInfinity = 0x1.ffffffp+127;
+    if (!(value > -kRoundsToInfinity && value < kRoundsToInfinity)) {
       throw TableFormatError(table_value_detail::Shown(json) + " is out of range for float");
     }
+    if (value > kMax) return std::numeric_limits<float>::max();
+    if (value < -kMax) return -std::numeric_limits<float>::max();
     return static_cast<float>(value);
   }
   static bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }

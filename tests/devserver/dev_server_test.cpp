@@ -69,7 +69,8 @@ TEST(DevServerOptionsTest, RejectsWhatItCannotRead) {
       {"--port"},           {"--port", "65536"},        {"--port", "-1"},          {"--port", "12x"},
       {"--max-seconds", "0"}, {"--max-seconds", "nan"}, {"--max-seconds", "-3"},   {"--reuse-status", "1000"},
       {"--cuts", "10", "--cut-span", "1000"},             {"--ipv4-only", "--ipv6-only"}, {"--bogus"},
-      {"--refuse", ""},
+      {"--refuse", ""},     {"--handler", "chess"},     {"--report", "/nonexistent-folder/report.json"},
+      {"--report", "/"},
   };
   for (const auto& args : bad) {
     EXPECT_THROW(ParseDevServerArguments(args), UsageError) << testing::PrintToString(args);

@@ -99,7 +99,10 @@ TEST_F(ScriptFrontTest, ARefusedResumptionIsACallWithoutArguments) {
   ASSERT_TRUE(FramesUntil("#seen >= 4")) << Lua("Seen()");
   vm_.DoString("nm:Reconnect()");
   ASSERT_TRUE(FramesUntil("Seen():find('no argument') ~= nil")) << Lua("Seen()");
-  EXPECT_EQ(Lua("Seen()"), "OnConnected true | true | OnConnected false | false | OnConnected true | true | no argument");
+  // The refused resumption never counts as a connection: the script hears of the refusal, then
+  // of the connection the server closes.
+  ASSERT_TRUE(FramesUntil("#seen >= 6")) << Lua("Seen()");
+  EXPECT_EQ(Lua("Seen()"), "OnConnected true | true | OnConnected false | false | no argument | OnConnected false | false");
 }
 
 TEST_F(ScriptFrontTest, AfterResetTheOldConnectionIsSilentAndLuaDispatchIsGone) {

@@ -177,7 +177,8 @@ TEST(StreamFaultTest, RefusedNewSessionClosesTheConnection) {
     Client client;
     client.transport.Connect(asio::ip::make_address("127.0.0.1"), server.Port());
     ASSERT_TRUE(client.WaitCount(Type::kDisconnected, 1));
-    EXPECT_EQ(client.Types(), (std::vector<Type>{Type::kConnected, Type::kDisconnected}));
+    // The session was never agreed, so the connection never counted as up.
+    EXPECT_EQ(client.Types(), (std::vector<Type>{Type::kDisconnected}));
     client.transport.Dispose();
   }
 }

@@ -107,10 +107,11 @@ TEST_P(TransportTest, SendBeforeTheHandshakeWaitsForIt) {
       ASSERT_TRUE(events.WaitFor([&](const EventList&) { return events.Received() == "first"; }));
       EXPECT_EQ(events.Types(), (std::vector<Type>{Type::kConnected, Type::kReadCompleted}));
     } else {
-      ASSERT_TRUE(events.WaitCount(Type::kReuseFailed, 1));
+      ASSERT_TRUE(events.WaitCount(Type::kDisconnected, 1));
       std::this_thread::sleep_for(50ms);
       EXPECT_EQ(peer->Received(), "HELLO");
-      EXPECT_EQ(events.Types(), (std::vector<Type>{Type::kConnected, Type::kReuseFailed}));
+      // Without an agreed session the connection is never announced, and it ends.
+      EXPECT_EQ(events.Types(), (std::vector<Type>{Type::kReuseFailed, Type::kDisconnected}));
     }
   }
 }

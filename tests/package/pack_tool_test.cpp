@@ -16,8 +16,10 @@ struct ToolRun {
   std::string output;
 };
 
-ToolRun Pack(const std::string& arguments) {
-  const std::string command = "env -u RAVELMOOR_HASH_SALT " RM_BINARY_DIR "/bin/ravelmoor-pack " + arguments + " 2>&1";
+// Runs the tool without the salt's environment variable, or with the assignment given.
+ToolRun Pack(const std::string& arguments, const std::string& environment = "") {
+  const std::string command =
+      "env -u RAVELMOOR_HASH_SALT " + environment + " " RM_BINARY_DIR "/bin/ravelmoor-pack " + arguments + " 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return {-1, "popen failed"};
   std::string output;
@@ -69,9 +71,23 @@ TEST_F(PackToolTest, ErrorsAreClear) {
   };
   const std::string out = (dir_ / "bundle").string();
   testsupport::WriteFile(dir_ / "empty.json", "{}");
+  testsupport::WriteFile(dir_ / "short.json", R"({"hash_salt": "Zx81Qw72"})");
+  testsupport::WriteFile(dir_ / "odd.json", R"({"hash_salt": "Zx81Qw72Er63Ty54Ui4-"})");
+  testsupport::WriteFile(dir_ / "twice.json", R"({"hash_salt": "Zx81Qw72Er63Ty54Ui45", "hash_salt": "Zx81Qw72Er63Ty54Ui46"})");
+  testsupport::WriteFile(dir_ / "broken.json", "{\n  \"hash_salt\": \"Zx81Qw72Er63Ty54Ui45\"\n  \"content_url\": 1\n}");
+  std::filesystem::create_directories(dir_ / "linked");
+  testsupport::WriteFile(dir_ / "linked/a.txt", "a");
+  std::filesystem::create_symlink(dir_ / "gone.txt", dir_ / "linked/b.txt");
+  const auto withSettings = [&](const char* file) { return "build --settings " + (dir_ / file).string() + " " + out + " " + Sources(); };
   const Case cases[] = {
-      {"build " + out + " " + Sources(), 1, "hash_salt setting is empty"},
-      {"build --settings " + (dir_ / "empty.json").string() + " " + out + " " + Sources(), 1, "hash_salt setting is empty"},
+      {"build " + out + " " + Sources(), 1, "no hash salt given: \"hash_salt\" in the settings (--settings FILE) or RAVELMOOR_HASH_SALT"},
+      {withSettings("empty.json"), 1, "no hash salt given"},
+      {"verify " + out, 1, "no hash salt given"},
+      {withSettings("short.json"), 1, "the hash salt must be 20 ASCII letters and digits (the one given has 8 characters)"},
+      {withSettings("odd.json"), 1, "has 20 characters, not all letters and digits"},
+      {withSettings("twice.json"), 1, "gives \"hash_salt\" more than once"},
+      {withSettings("broken.json"), 1, "is not valid JSON (at line 3, column 15)"},
+      {"build " + Settings() + " " + out + " " + (dir_ / "linked").string(), 1, "linked/b.txt is a link to nothing"},
       {"build " + Settings() + " " + out + " " + Sources() + " Lua\\\\main.lua=" + (dir_ / "Config.bin").string(), 1,
        "duplicate logical path \"Lua/main.lua\""},
       {"build " + Settings() + " --version 1.x " + out + " " + Sources(), 2, "not a dotted version"},
@@ -85,6 +101,9 @@ TEST_F(PackToolTest, ErrorsAreClear) {
     EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
   }
+  const ToolRun empty = Pack("build " + out + " " + Sources(), "RAVELMOOR_HASH_SALT=");
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_NE(empty.output.find("RAVELMOOR_HASH_SALT is set but empty"), std::string::npos) << empty.output;
   EXPECT_FALSE(std::filesystem::exists(dir_ / "bundle/Packages.manifest"));
 }
 

@@ -22,7 +22,7 @@ TEST_F(LuaManagerTest, ModulesAreSearchedAlongThePathsInOrder) {
   EXPECT_EQ(Run("return require('x.y')").ToText(), "main");
   EXPECT_EQ(loader->asked, (std::vector<std::string>{"Lua/x/y.lua"}));
   const std::string error = manager_.LuaEnv().DoString("local ok, e = pcall(require, 'no.such') return e").at(0).ToText();
-  EXPECT_NE(error.find("no file 'no/such.lua'"), std::string::npos) << error;
+  EXPECT_NE(error.find("no file no/such.lua in 'Lua', 'Lua/Shared'"), std::string::npos) << error;
 }
 
 TEST_F(LuaManagerTest, LoadFileKeepsTheNameAndNeedsALoader) {

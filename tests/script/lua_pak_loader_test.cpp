@@ -16,7 +16,7 @@ namespace {
 class LuaPakLoaderTest : public ScriptTest {
  protected:
   LuaPakLoaderTest() {
-    core::Settings::Global().Set("hash_salt", "pak-loader-test-salt");
+    core::Settings::Global().Set("hash_salt", "PakLoaderTestSalt123");
     std::filesystem::remove_all(root_);
     Halvern::PackageSources sources;
     sources.AddBytes("Lua/game/main.lua", core::ToBytes("return { source = debug.getinfo(1, 'S').source }"));

@@ -37,7 +37,7 @@ TEST_F(ScriptRunnerTest, AFileRunsWithItsArgumentsModulesAndFrames) {
     Halvern.Log.Info('script ran with', first)
   )");
   std::ostringstream error;
-  EXPECT_EQ(Halvern::RunScriptFile({file, "a", "b"}, error), 0) << error.str();
+  EXPECT_EQ(Halvern::RunScriptFile({.args = {file, "a", "b"}}, error), 0) << error.str();
   EXPECT_TRUE(error.str().empty());
   ASSERT_FALSE(log_->lines.empty());
   EXPECT_EQ(log_->lines.back().second.substr(24), "script ran with a");
@@ -46,15 +46,58 @@ TEST_F(ScriptRunnerTest, AFileRunsWithItsArgumentsModulesAndFrames) {
 TEST_F(ScriptRunnerTest, AnErrorExitsWithOneAndATraceback) {
   const std::string file = Write("bad.lua", "local function fail() error('it broke') end\nfail()\n");
   std::ostringstream error;
-  EXPECT_EQ(Halvern::RunScriptFile({file}, error), 1);
+  EXPECT_EQ(Halvern::RunScriptFile({.args = {file}}, error), 1);
   EXPECT_NE(error.str().find("bad.lua:1: it broke"), std::string::npos) << error.str();
   EXPECT_NE(error.str().find("stack traceback"), std::string::npos) << error.str();
 
   std::ostringstream missing;
-  EXPECT_EQ(Halvern::RunScriptFile({folder_ + "/none.lua"}, missing), 1);
+  EXPECT_EQ(Halvern::RunScriptFile({.args = {folder_ + "/none.lua"}}, missing), 1);
   EXPECT_NE(missing.str().find("none.lua"), std::string::npos);
   std::ostringstream usage;
   EXPECT_EQ(Halvern::RunScriptFile({}, usage), 2);
+}
+
+TEST_F(ScriptRunnerTest, AnErrorCaughtByNativeCodeFailsTheRunUnlessLenient) {
+  // The handler's error is caught by the event's native raise and only logged.
+  const std::string file = Write("handler.lua", R"(
+    local hub = Halvern.UpdateManager.Instance
+    local function tick() error('tick failed') end
+    hub.OnUpdate:Add(tick)
+    Engine.App.Frame(0.1)
+    hub.OnUpdate:Remove(tick)
+  )");
+  std::ostringstream strict;
+  EXPECT_EQ(Halvern::RunScriptFile({.args = {file}}, strict), 1);
+  EXPECT_NE(strict.str().find("1 script error was raised during the run"), std::string::npos) << strict.str();
+  EXPECT_NE(strict.str().find("handler.lua:3: tick failed"), std::string::npos) << strict.str();
+  std::ostringstream lenient;
+  EXPECT_EQ(Halvern::RunScriptFile({.args = {file}, .lenient = true}, lenient), 0) << lenient.str();
+}
+
+TEST_F(ScriptRunnerTest, TryGetComponentFindsByObjectOrComponentAndGivesNilOtherwise) {
+  const std::string file = Write("components.lua", R"(
+    local object = Engine.SceneObject('holder')
+    local behaviour = object:AddComponent(Halvern.LuaBehaviour)
+    assert(Halvern.Util.TryGetComponent(object, Halvern.LuaBehaviour) == behaviour, 'by object')
+    assert(Halvern.Util.TryGetComponent(object.Transform, Halvern.LuaBehaviour) == behaviour, 'by component')
+    assert(Halvern.Util.TryGetComponent(object, Halvern.LuaManager) == nil, 'none of that type')
+  )");
+  std::ostringstream error;
+  EXPECT_EQ(Halvern::RunScriptFile({.args = {file}}, error), 0) << error.str();
+}
+
+TEST_F(ScriptRunnerTest, ByteOrderMarksAndShebangLinesAreSkippedAndMissingModulesNameTheFolders) {
+  Write("lib/marked.lua", "\xEF\xBB\xBF#!/usr/bin/env lua\nreturn 7");
+  const std::string file = Write("marked.lua", "\xEF\xBB\xBF#!/usr/bin/env ravelmoor script\n"
+                                               "assert(require('lib.marked') == 7)\n"
+                                               "require('no.such')\n");
+  std::ostringstream error;
+  EXPECT_EQ(Halvern::RunScriptFile({.args = {file}}, error), 1);
+  // Line numbers stay those of the file.
+  EXPECT_NE(error.str().find("marked.lua:3: module 'no.such' not found"), std::string::npos) << error.str();
+  EXPECT_NE(error.str().find("no file no/such.lua in '" + std::filesystem::absolute(folder_).string() + "'"),
+            std::string::npos)
+      << error.str();
 }
 
 TEST_F(ScriptRunnerTest, TheApiListsTypesAndWritesAnnotations) {

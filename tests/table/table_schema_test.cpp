@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <bit>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "sample_record.h"
 #include "table_test_files.h"
+#include "table/table_format_error.h"
+#include "table/table_json.h"
+#include "table/table_value.h"
 
 namespace {
 
@@ -211,3 +217,25 @@ TEST(TableJsonText, FormattedTextReadsBackTheSameAndKeepsPlainArraysOnOneLine) {
 }
 
 }  // namespace
+
+// Dump writes a float as the shortest text that reads back to it; build must take that text
+// back for every finite float, the extremes included.
+TEST(TableJsonText, EveryFiniteFloatSurvivesTextAndBack) {
+  std::vector<float> values{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+                            std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(),
+                            std::nextafter(std::numeric_limits<float>::max(), 0.0f), 0.0f, -0.0f, 0.1f, -1e-7f};
+  std::mt19937 random(7);
+  while (values.size() < 200000) {
+    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  for (const float value : values) {
+    const std::string text = FormatTableJson(TableValue<float>::ToJson(value));
+    const float back = TableValue<float>::FromJson(ParseTableJson(text, "float"));
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(value)) << text;
+  }
+  // Numbers that round to infinity are still refused.
+  for (const char* text : {"3.4028236e+38", "-3.5e38", "1e39"}) {
+    EXPECT_THROW(TableValue<float>::FromJson(ParseTableJson(text, "float")), TableFormatError) << text;
+  }
+}

@@ -136,7 +136,7 @@ TEST_F(TableToolTest, RegistryCheckFailsOnWhatTheClientsLoadReports) {
   Put("twice/Tower.json", R"([{"Type": 5}, {"Type": 5}])");
   Put("attack/TowerUpgrade.json", R"([{"Level": 1, "MLevel1": "12", "MLevel2": "twelve"}])");
   for (const char* name : {"good", "twice", "attack"}) {
-    ASSERT_EQ(Run(std::string("build -o ") + name + ".bin " + name).status, 0) << name;
+    ASSERT_EQ(Run(std::string("build --unchecked -o ") + name + ".bin " + name).status, 0) << name;
   }
 
   const ToolResult good = Run("check --registry good.bin");
@@ -150,6 +150,58 @@ TEST_F(TableToolTest, RegistryCheckFailsOnWhatTheClientsLoadReports) {
   EXPECT_THAT(attack.output, HasSubstr("rawValue:twelve level:1 MLevel:2"));
   EXPECT_THAT(attack.output, HasSubstr("attack.bin: the registry load reported 1 error"));
   EXPECT_EQ(Run("check attack.bin").status, 0) << "the structure alone is sound";
+}
+
+TEST_F(TableToolTest, BuildRefusesWhatTheRegistryRefusesNamingFileRowsAndColumn) {
+  const struct {
+    const char* file;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"in/Tower.json", R"([{"Type": 5}, {"Type": 6}, {"Type": 5}])",
+       "in/Tower.json: rows 1, 3: column Type gives the key 5 more than once"},
+      {"in/Tower.json", R"([{"Type": 5}, {"UpgradeType": 2}, {"UpgradeType": 3}])",
+       "in/Tower.json: row 2, 3: the key column Type is missing"},
+      {"in/TowerUpgrade.json", R"([{"Level": 1, "MLevel1": "12", "MLevel2": "twelve"}])",
+       "in/TowerUpgrade.json: row 1: column MLevel2: the attack text \"twelve\" is not a number"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_ / "in");
+    Put(c.file, c.text);
+    fs::remove(dir_ / "out.bin");
+    const ToolResult result = Run("build -o out.bin in");
+    EXPECT_EQ(result.status, 1) << c.text << "\n" << result.output;
+    EXPECT_THAT(result.output, HasSubstr(c.message));
+    EXPECT_THAT(result.output, HasSubstr("out.bin not written: the registry refuses the tables"));
+    EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
+  }
+  // check says ok only when the registry check passed too.
+  Put("in/Tower.json", R"([{"Type": 5}, {"Type": 5}])");
+  ASSERT_EQ(Run("build --unchecked -o twice.bin in").status, 0);
+  const ToolResult check = Run("check --registry twice.bin");
+  EXPECT_EQ(check.status, 1);
+  EXPECT_THAT(check.output, testing::Not(HasSubstr(": ok")));
+}
+
+TEST_F(TableToolTest, InputsAndOutputsThatAreNotThereAreErrors) {
+  fs::create_directories(dir_ / "empty");
+  fs::create_directories(dir_ / "dangling");
+  fs::create_symlink(dir_ / "nowhere.json", dir_ / "dangling" / "Units.json");
+  Put("in/Units.json", kUnitsJson);
+  const struct {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"build -o out.bin empty", "empty: no <Table>.json file in the folder"},
+      {"build -o out.bin dangling", "dangling/Units.json: a link to nothing"},
+      {"build -o missing/out.bin in", "missing/out.bin: the folder missing does not exist"},
+  };
+  for (const auto& c : cases) {
+    const ToolResult result = Run(c.args);
+    EXPECT_EQ(result.status, 1) << c.args << "\n" << result.output;
+    EXPECT_THAT(result.output, HasSubstr(c.message)) << c.args;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
 TEST_F(TableToolTest, UsageErrorsExitWithTwo) {

@@ -3,7 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace devserver {
 
@@ -17,7 +21,8 @@ after --max-seconds, then prints one line per session.
   --ipv6-only         listen on ::1 only
   --handler NAME      application behind the stream: echo (default) or sink
   --max-seconds S     stop after S seconds (default: run until stopped)
-  --report FILE       write a JSON report of every session when stopping
+  --report FILE       write a JSON report of every session when stopping (its folder must
+                      exist and be writable: checked at start)
   --verbose           write connection and handshake events to stderr
   --help              this text
 
@@ -78,6 +83,16 @@ std::pair<std::string, std::string> SplitRule(const std::string& option, const s
   return {text.substr(0, equals), text.substr(equals + 1)};
 }
 
+// The report is written when the server stops; a path it cannot be written to fails now.
+void CheckReportPath(const std::string& path) {
+  const std::filesystem::path file(path);
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) throw UsageError("--report " + path + ": the folder does not exist");
+  if (std::filesystem::is_directory(file, ec)) throw UsageError("--report " + path + ": a folder, not a file");
+  if (::access(folder.c_str(), W_OK) != 0) throw UsageError("--report " + path + ": the folder is not writable");
+}
+
 }  // namespace
 
 DevServerOptions ParseDevServerArguments(const std::vector<std::string>& args) {
@@ -100,6 +115,9 @@ DevServerOptions ParseDevServerArguments(const std::vector<std::string>& args) {
       options.ipv4 = false;
     } else if (option == "--handler") {
       options.handler = value();
+      if (options.handler != "echo" && options.handler != "sink") {
+        throw UsageError(option + " needs echo or sink, got \"" + options.handler + "\"");
+      }
     } else if (option == "--max-seconds") {
       options.maxSeconds = ParseSeconds(option, value());
     } else if (option == "--report") {
@@ -161,6 +179,7 @@ DevServerOptions ParseDevServerArguments(const std::vector<std::string>& args) {
     if (content.certDir.empty()) content.certDir = content.folder.string() + ".tls";
   }
   if (!options.ipv4 && !options.ipv6) throw UsageError("--ipv4-only and --ipv6-only exclude each other");
+  if (!options.reportPath.empty()) CheckReportPath(options.reportPath);
   if (options.cuts > 0 && options.cutSpan < options.cuts * DevServerOptions::kMinCutGap) {
     throw UsageError("--cut-span must be at least " + std::to_string(DevServerOptions::kMinCutGap) +
                      " bytes per cut");

@@ -16,7 +16,10 @@ void ServerConnection::Start(DataHandler onData, CloseHandler onClosed) {
 }
 
 void ServerConnection::Read() {
+  if (reading_ || queuedBytes_ > kMaxQueuedBytes) return;  // resumed once the queue drains
+  reading_ = true;
   socket_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](const std::error_code& ec, std::size_t n) {
+    self->reading_ = false;
     if (!self->open_ || self->closeWhenDrained_) return;
     if (ec) {
       self->Close();
@@ -29,6 +32,7 @@ void ServerConnection::Read() {
 
 void ServerConnection::Write(core::Bytes data, std::chrono::milliseconds pauseBefore) {
   if (!open_ || closeWhenDrained_ || data.empty()) return;
+  queuedBytes_ += data.size();
   writes_.push_back({std::move(data), pauseBefore});
   if (!writing_) StartWrite();
 }
@@ -49,7 +53,9 @@ void ServerConnection::StartWrite() {
                           self->Close();
                           return;
                         }
+                        self->queuedBytes_ -= self->writes_.front().data.size();
                         self->writes_.pop_front();
+                        if (!self->closeWhenDrained_) self->Read();
                         self->StartWrite();
                       });
   };

@@ -21,6 +21,10 @@ class ServerSession;
 
 class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
  public:
+  // Back-pressure: while more than this is queued for writing, nothing more is read, so a
+  // client that sends faster than it reads cannot make the queue grow without bound.
+  static constexpr std::size_t kMaxQueuedBytes = 1 << 20;
+
   using DataHandler = std::function<void(ServerConnection&, std::span<const std::uint8_t>)>;
   using CloseHandler = std::function<void(ServerConnection&)>;
 
@@ -34,6 +38,8 @@ class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
   // Closes once every queued write has gone out; nothing more is read meanwhile.
   void CloseAfterWrites();
   bool Open() const { return open_; }
+  // Bytes queued for writing and not yet written.
+  std::size_t QueuedBytes() const { return queuedBytes_; }
   std::uint64_t Number() const { return number_; }
 
   // Handshake state kept here for the stream server.
@@ -56,7 +62,9 @@ class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
   std::uint64_t number_;
   std::array<std::uint8_t, 16 * 1024> buffer_{};
   std::deque<Pending> writes_;
+  std::size_t queuedBytes_ = 0;
   bool writing_ = false;
+  bool reading_ = false;  // a read is in flight
   bool open_ = true;
   bool closeWhenDrained_ = false;
   DataHandler onData_;

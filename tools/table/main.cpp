@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/files.h"
+#include "registry_check.h"
 #include "platform/engine/console.h"
 #include "table/config.h"
 #include "table/table_catalog.h"
@@ -23,9 +26,13 @@ namespace {
 constexpr int kUsageError = 2;
 
 constexpr const char* kUsage = R"(usage:
-  ravelmoor-table build -o OUT.bin [--build-id ID] INPUT...
+  ravelmoor-table build -o OUT.bin [--build-id ID] [--unchecked] INPUT...
       Writes a table file. Each INPUT is a <Table>.json file (an array of row objects keyed by
-      column name) or a folder whose *.json files are taken.
+      column name) or a folder whose *.json files are taken (at least one). The file is loaded
+      as the client's registry does first and not written when the load reports an error (the
+      input file, rows and column named); --unchecked skips that, for making test files, and
+      a file with another --build-id is not checked.
+      The folder of OUT.bin must exist.
   ravelmoor-table dump FILE [-o FOLDER | --table NAME]
       Prints the file's tables as one JSON object, writes one <Table>.json per table into
       FOLDER (which build takes back), or prints one table's rows.
@@ -48,6 +55,7 @@ struct Arguments {
   std::optional<std::string> table;
   bool anyBuildId = false;
   bool registry = false;
+  bool unchecked = false;
 };
 
 Arguments Parse(int argc, char** argv) {
@@ -68,6 +76,8 @@ Arguments Parse(int argc, char** argv) {
       args.anyBuildId = true;
     } else if (arg == "--registry") {
       args.registry = true;
+    } else if (arg == "--unchecked") {
+      args.unchecked = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw UsageError("unknown option " + arg);
     } else {
@@ -81,6 +91,8 @@ std::string Plural(std::size_t count, const char* noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
+// The files the inputs name; a folder without a *.json file, or one whose *.json entry is a
+// dangling link or not a file, is an error rather than an empty table file.
 std::vector<fs::path> JsonInputs(const std::vector<std::string>& inputs) {
   std::vector<fs::path> files;
   for (const std::string& input : inputs) {
@@ -90,12 +102,28 @@ std::vector<fs::path> JsonInputs(const std::vector<std::string>& inputs) {
     }
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(input)) {
-      if (entry.is_regular_file() && entry.path().extension() == ".json") found.push_back(entry.path());
+      if (entry.path().extension() != ".json") continue;
+      std::error_code ec;
+      if (!fs::is_regular_file(entry.path(), ec)) {
+        throw std::runtime_error(entry.path().string() + ": " +
+                                 (entry.is_symlink() ? "a link to nothing" : "not a file"));
+      }
+      found.push_back(entry.path());
     }
+    if (found.empty()) throw std::runtime_error(input + ": no <Table>.json file in the folder");
     std::sort(found.begin(), found.end());
     files.insert(files.end(), found.begin(), found.end());
   }
   return files;
+}
+
+// Output files go into folders that exist: a mistyped path is not quietly created.
+void CheckOutputFolder(const fs::path& output) {
+  const fs::path parent = output.parent_path();
+  std::error_code ec;
+  if (!parent.empty() && !fs::is_directory(parent, ec)) {
+    throw std::runtime_error(output.string() + ": the folder " + parent.string() + " does not exist");
+  }
 }
 
 // Reads a table file; errors name the file.
@@ -111,15 +139,28 @@ TableFileDump ReadTableFile(const std::string& path, std::optional<std::string_v
 int Build(const Arguments& args) {
   if (!args.output) throw UsageError("build needs -o OUT.bin");
   if (args.positional.empty()) throw UsageError("build needs at least one input");
+  CheckOutputFolder(*args.output);
   TableFileBuilder builder;
   std::size_t rowCount = 0;
   const auto inputs = JsonInputs(args.positional);
+  std::vector<TableInput> tables;
   for (const fs::path& input : inputs) {
-    const TableJson rows = ParseTableJson(core::ReadFileText(input), input.string());
-    builder.Add(input.stem().string(), rows, input.string());
-    rowCount += rows.size();
+    TableInput& table = tables.emplace_back(
+        TableInput{input.stem().string(), input.string(), ParseTableJson(core::ReadFileText(input), input.string())});
+    builder.Add(table.table, table.rows, table.file);
+    rowCount += table.rows.size();
   }
   const core::Bytes file = builder.Finish(args.buildId.value_or(std::string(TableCatalog::kBuildId)));
+  // The file must be one the client's registry takes.
+  // The registry takes only its own build identifier: a file made for another is not checked.
+  const bool check = !args.unchecked && (!args.buildId || *args.buildId == TableCatalog::kBuildId);
+  const std::vector<std::string> errors = check ? RegistryErrors(file, tables) : std::vector<std::string>();
+  if (!errors.empty()) {
+    for (const std::string& error : errors) std::cerr << error << "\n";
+    std::cerr << "ravelmoor-table: " << *args.output << " not written: the registry refuses the tables ("
+              << Plural(errors.size(), "error") << ")\n";
+    return 1;
+  }
   core::WriteFileAtomic(*args.output, file);
   std::cout << "wrote " << *args.output << ": " << Plural(inputs.size(), "table") << ", " << Plural(rowCount, "row")
             << ", " << Plural(file.size(), "byte") << "\n";
@@ -142,6 +183,12 @@ int Dump(const Arguments& args) {
   if (args.table) {
     std::cout << FormatTableJson(rowsOf(*args.table));
   } else if (args.output) {
+    // The folder itself is made, its parents are not.
+    std::error_code ec;
+    if (!fs::is_directory(*args.output, ec)) {
+      CheckOutputFolder(*args.output);
+      fs::create_directory(*args.output);
+    }
     // Every table gets a file, an empty one too, so that a stale file left in the folder from
     // an earlier dump cannot slip into the next build.
     for (const TableEntry* table : TableCatalog::Tables()) {
@@ -184,10 +231,12 @@ int Check(const Arguments& args) {
   std::optional<std::string_view> expected;
   if (!args.anyBuildId) expected = args.buildId ? std::string_view(*args.buildId) : TableCatalog::kBuildId;
   const TableFileDump dump = ReadTableFile(path, expected);
+  // "ok" only once every check asked for has passed.
+  if (args.registry && CheckRegistry(path) != 0) return 1;
   std::cout << path << ": ok (build identifier " << dump.buildId << ", body " << Plural(static_cast<std::size_t>(dump.bodySize), "byte")
             << ")\n";
   for (const auto& [name, rows] : dump.tables.items()) std::cout << "  " << name << ": " << Plural(rows.size(), "row") << "\n";
-  return args.registry ? CheckRegistry(path) : 0;
+  return 0;
 }
 
 }  // namespace

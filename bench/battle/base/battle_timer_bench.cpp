@@ -145,9 +145,14 @@ void BM_BinaryHeap_FireAndRearm(benchmark::State& state) { RunRearming<HeapTimer
 void PendingCounts(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond);
 }
+// A battle holds tens to hundreds of timers; the large counts show how each scales.
+BENCHMARK(BM_TimerWheel_FireAndRearm)->Arg(100)->Iterations(100'000)->Apply(PendingCounts);
+BENCHMARK(BM_TimerWheel_FireAndRearm)->Arg(1'000)->Iterations(100'000)->Apply(PendingCounts);
 BENCHMARK(BM_TimerWheel_FireAndRearm)->Arg(10'000)->Iterations(100'000)->Apply(PendingCounts);
 BENCHMARK(BM_TimerWheel_FireAndRearm)->Arg(100'000)->Iterations(10'000)->Apply(PendingCounts);
 BENCHMARK(BM_TimerWheel_FireAndRearm)->Arg(1'000'000)->Iterations(2'000)->Apply(PendingCounts);
+BENCHMARK(BM_BinaryHeap_FireAndRearm)->Arg(100)->Iterations(100'000)->Apply(PendingCounts);
+BENCHMARK(BM_BinaryHeap_FireAndRearm)->Arg(1'000)->Iterations(100'000)->Apply(PendingCounts);
 BENCHMARK(BM_BinaryHeap_FireAndRearm)->Arg(10'000)->Iterations(100'000)->Apply(PendingCounts);
 BENCHMARK(BM_BinaryHeap_FireAndRearm)->Arg(100'000)->Iterations(10'000)->Apply(PendingCounts);
 BENCHMARK(BM_BinaryHeap_FireAndRearm)->Arg(1'000'000)->Iterations(2'000)->Apply(PendingCounts);

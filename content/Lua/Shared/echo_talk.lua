@@ -15,16 +15,44 @@ function echo_talk.Message(launch, i)
   return string.format("ravelmoor launch %d, message %d of %d", launch, i, #SIZES) .. table.concat(filler)
 end
 
+-- Lost connections after the first one came up are reconnected, resuming the session; the
+-- first one is the launcher's (the boot retries it). A failed reconnection is tried again after
+-- RETRY_DELAY seconds, at most RETRIES times in a row before the conversation gives up.
+-- A reconnection the server accepts but never answers is given up after CONNECT_TIMEOUT.
+local RETRIES = 10
+local RETRY_DELAY = 0.2
+local CONNECT_TIMEOUT = 1.0
+
+-- Leaves the per-frame hub, which outlives the VM; the main script calls it from its Quit.
+function echo_talk.Stop()
+  if echo_talk.retryTick then
+    Halvern.UpdateManager.Instance.OnUpdate:Remove(echo_talk.retryTick)
+    echo_talk.retryTick = nil
+  end
+end
+
 -- Connects to host:port and starts the conversation; returns its state table.
 function echo_talk.Start(host, port, launch)
   local network = Halvern.NetworkManager.Instance
+  local hub = Halvern.UpdateManager.Instance
   local state = { sent = 0, echoed = 0, bytes = 0, drops = 0, done = false }
   local expected, received = nil, ""
+  local everUp, up = false, false
+  local failedInARow, retryAt, giveUpAt = 0, nil, nil
+  local freshSession = false
+  local Dispatch
+
+  local function Finish(error)
+    state.error = error
+    echo_talk.Stop()
+  end
 
   local function SendNext()
     if state.sent == #SIZES then
       state.done = true
-      Halvern.Log.Info("Game server echoed", state.echoed, "messages,", state.bytes, "bytes")
+      Finish(nil)
+      Halvern.Log.Info("Game server echoed", state.echoed, "messages,", state.bytes, "bytes; connection lost",
+        state.drops, state.drops == 1 and "time" or "times")
       network:Disconnect()
       return
     end
@@ -33,23 +61,74 @@ function echo_talk.Start(host, port, launch)
     network:Send(expected)
   end
 
+  -- Reconnects once the retry time has come, and ends a reconnection that is not up in time
+  -- (the loss it reports counts as a failure); runs on the per-frame hub.
+  local function RetryTick()
+    local now = Engine.App.RealTime
+    if giveUpAt ~= nil and now >= giveUpAt then
+      giveUpAt = nil
+      network:Disconnect()
+    end
+    if retryAt == nil or now < retryAt then return end
+    retryAt, giveUpAt = nil, now + CONNECT_TIMEOUT
+    network:Reconnect()
+  end
+  echo_talk.Stop()
+  echo_talk.retryTick = RetryTick
+  hub.OnUpdate:Add(RetryTick)
+
+  local function Lost()
+    giveUpAt = nil
+    state.drops = state.drops + 1
+    if not everUp then return end
+    if up then
+      up = false
+      retryAt = Engine.App.RealTime
+      return
+    end
+    failedInARow = failedInARow + 1
+    if failedInARow >= RETRIES then
+      Finish(string.format("the game server at %s:%d cannot be reached: %d reconnections failed in a row",
+        host, port, failedInARow))
+      return
+    end
+    retryAt = Engine.App.RealTime + RETRY_DELAY
+  end
+
+  -- The session is gone on both sides: start a new one on a fresh transport and send the
+  -- current message again, since the new session's echo has seen none of it.
+  local function NewSession()
+    Halvern.Log.Warn("The game server refused to resume the session; starting a new one")
+    up, freshSession = false, true
+    network:Reset()
+    network.LuaDispatch = Dispatch
+    giveUpAt = Engine.App.RealTime + CONNECT_TIMEOUT
+    network:Connect(host, port)
+  end
+
   -- The front calls this with true or false when the connection comes up or goes down, with
   -- the bytes received, or with nothing when a resumption was refused.
-  network.LuaDispatch = function(...)
+  Dispatch = function(...)
     if state.done or state.error then return end
     if select("#", ...) == 0 then
-      state.error = "the game server refused to resume the session"
+      NewSession()
       return
     end
     local value = ...
     if value == true then
-      if state.sent == 0 then SendNext() end
+      everUp, up, failedInARow, giveUpAt = true, true, 0, nil
+      if state.sent == 0 then
+        SendNext()
+      elseif freshSession then
+        freshSession, received = false, ""
+        network:Send(expected)
+      end
     elseif value == false then
-      state.drops = state.drops + 1
+      Lost()
     else
       received = received .. value
       if received ~= expected:sub(1, #received) then
-        state.error = "the echo of message " .. state.sent .. " differs from what was sent"
+        Finish("the echo of message " .. state.sent .. " differs from what was sent")
       elseif #received == #expected then
         state.echoed = state.echoed + 1
         state.bytes = state.bytes + #expected
@@ -57,6 +136,7 @@ function echo_talk.Start(host, port, launch)
       end
     end
   end
+  network.LuaDispatch = Dispatch
 
   Halvern.Log.Info("Connecting to the game server at", host .. ":" .. port)
   network:Connect(host, port)

@@ -1,6 +1,10 @@
 #include "battle/base/battle_func.h"
 
+#include <charconv>
 #include <cmath>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 
 #include "core/saturate.h"
 
@@ -16,6 +20,17 @@ GridPos BattleFunc::Address2GridPos(std::int32_t address) {
 std::int32_t BattleFunc::GridPos2Address(GridPos gridPos) {
   const std::int64_t address = static_cast<std::int64_t>(gridPos.y) - 100 * static_cast<std::int64_t>(gridPos.x);
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(address));
+}
+
+engine::Color BattleFunc::ToColor(std::string_view strColor) {
+  std::uint32_t value = 0;
+  const char* end = strColor.data() + strColor.size();
+  const auto [stop, error] = std::from_chars(strColor.data(), end, value, 16);
+  if (strColor.size() != 8 || error != std::errc() || stop != end) {
+    throw std::invalid_argument("ToColor: \"" + std::string(strColor) + "\" is not eight hexadecimal digits RRGGBBAA");
+  }
+  const auto channel = [value](int shift) { return static_cast<float>((value >> shift) & 0xff) / 255.0f; };
+  return {channel(24), channel(16), channel(8), channel(0)};
 }
 
 Dir BattleFunc::GetDir(GridPos from, GridPos to) {

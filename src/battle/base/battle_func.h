@@ -11,6 +11,7 @@
 
 #include "battle/base/dir.h"
 #include "battle/base/grid_pos.h"
+#include "platform/engine/color.h"
 #include "platform/engine/vector2.h"
 #include "platform/engine/vector3.h"
 
@@ -36,6 +37,10 @@ class BattleFunc {
     if (value > max) return max;
     return value;
   }
+
+  // "RRGGBBAA", eight hexadecimal digits (either case), each byte divided by 255. Throws
+  // std::invalid_argument naming the text for anything else.
+  static engine::Color ToColor(std::string_view strColor);
 
   // Meaningful for axis-aligned neighbours; diagonal pairs are classed by x alone.
   static Dir GetDir(GridPos from, GridPos to);

@@ -43,6 +43,7 @@ void RegisterBattleHelperBindings(lua::Registry& registry) {
         return BattleFunc::Clamp(value, min, max);
       })
       .Static("Clamp", [](double value, double min, double max) { return BattleFunc::Clamp(value, min, max); })
+      .Static("ToColor", &BattleFunc::ToColor)
       .Static("GetDir", &BattleFunc::GetDir);
 
   // Values are written as their text followed by a blank, as native log calls do.

@@ -78,15 +78,13 @@ std::vector<lua::ScriptRef> ScriptHandlers(lua_State* L, int index) {
   return handlers;
 }
 
+// Every handler goes, native ones (such as the battle's statistics) as well as scripts'.
 int RemoveEvent(lua_State* L) {
   if (!PushNamedEvent(L, luaL_checkstring(L, 2))) return 0;
   const int event = lua_gettop(L);
-  for (const lua::ScriptRef& handler : ScriptHandlers(L, event)) {
-    lua_getfield(L, event, "Remove");
-    lua_pushvalue(L, event);
-    handler.Push(L);
-    lua_call(L, 2, 0);
-  }
+  lua_getfield(L, event, "Clear");
+  lua_pushvalue(L, event);
+  lua_call(L, 1, 0);
   return 0;
 }
 

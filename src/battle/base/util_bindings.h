@@ -8,7 +8,7 @@
 //   LoadTemplateAsync(key), LoadTemplatesAsync(key)
 //   IsCollectionType(x)             x a native value or a class table: true for lists and
 //                                   dictionaries
-//   RemoveEvent(obj, name)          removes every script handler of the named event
+//   RemoveEvent(obj, name)          removes every handler of the named event, native ones too
 //   GetObjectEventList(obj, name)   those handlers as an array, or nil when the object has no
 //                                   such event or it has no script handler
 //   TrimExcess(list, n)             removes the entries from index n on (0-based) when longer

@@ -25,6 +25,7 @@ std::string VectorText(std::initializer_list<float> parts) {
 }  // namespace
 
 void RegisterEngineValues(Registry& registry) {
+
   auto vector2 = registry.Value<Vector2>("Engine.Vector2");
   vector2.Constructor<>()
       .Constructor<float, float>()

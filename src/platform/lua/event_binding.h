@@ -45,10 +45,13 @@ void EnsureEventBinding() {
                 const auto id = event.Add([handler, alive](A... args) { handler.Call(args...); });
                 detail::RecordSubscription(L, &event, handler, id, alive);
               })
-      .Method("Remove", [](E& event, lua_State* L, ScriptFunction handler) {
-        if (handler.Empty()) return;
-        if (const auto id = detail::TakeSubscription(L, &event, handler)) event.Remove(*id);
-      });
+      .Method("Remove",
+              [](E& event, lua_State* L, ScriptFunction handler) {
+                if (handler.Empty()) return;
+                if (const auto id = detail::TakeSubscription(L, &event, handler)) event.Remove(*id);
+              })
+      // Every handler, native ones included; script subscriptions lapse with their handlers.
+      .Method("Clear", [](E& event) { event.Clear(); });
 }
 
 }  // namespace engine::lua

@@ -1,10 +1,16 @@
 #include "platform/lua/protected_call.h"
 
 #include <string>
+#include <utility>
 
 namespace engine::lua {
 
 namespace {
+
+ScriptErrorObserver& Observer() {
+  static ScriptErrorObserver observer;
+  return observer;
+}
 
 // The registry key of the metatable that marks error records made by MessageHandler.
 char errorRecordKey;
@@ -46,6 +52,8 @@ std::string StringAt(lua_State* L, int index) {
 
 }  // namespace
 
+void SetScriptErrorObserver(ScriptErrorObserver observer) { Observer() = std::move(observer); }
+
 int PushMessageHandler(lua_State* L) {
   lua_pushcfunction(L, MessageHandler);
   return lua_gettop(L);
@@ -75,6 +83,7 @@ void ProtectedCall(lua_State* L, int handler, int args, int results) {
   if (status != LUA_OK) {
     ScriptError error = ErrorFromStack(L, status);
     lua_pop(L, 1);
+    if (const ScriptErrorObserver& observer = Observer()) observer(error);
     throw error;
   }
 }

@@ -2,6 +2,8 @@
 // records the traceback, and a Lua error comes back as ScriptError after the stack is restored.
 #pragma once
 
+#include <functional>
+
 #include "platform/lua/lua_api.h"
 #include "platform/lua/script_error.h"
 
@@ -28,6 +30,12 @@ int PushMessageHandler(lua_State* L);
 // `handler`, leaving `results` results (LUA_MULTRET for all). Throws ScriptError; the function
 // and arguments are gone either way.
 void ProtectedCall(lua_State* L, int handler, int args, int results);
+
+// Called with every ScriptError that ProtectedCall throws, on the thread that runs Lua; empty
+// for none. The script runner counts them: an error caught and only logged by native code is
+// still a failure of the script.
+using ScriptErrorObserver = std::function<void(const ScriptError&)>;
+void SetScriptErrorObserver(ScriptErrorObserver observer);
 
 // The ScriptError for a failed lua_pcall whose error value is on top (left there).
 ScriptError ErrorFromStack(lua_State* L, int status);

@@ -7,6 +7,7 @@
 #include "platform/lua/bindings.h"
 #include "platform/lua/modules/builtin_modules.h"
 #include "platform/lua/guard.h"
+#include "platform/lua/script_preamble.h"
 #include "platform/lua/type_tables.h"
 #include "platform/lua/warning.h"
 
@@ -45,6 +46,7 @@ int SearchLoaders(lua_State* L) {
   const std::string name = luaL_checkstring(L, 1);
   VmState& state = StateOf(L);
   std::string chunkName = name;
+  std::string searched;
   std::optional<std::string> code;
   Guarded(L, nullptr, [&] {
     for (const ModuleLoader& loader : state.loaders) {
@@ -52,6 +54,7 @@ int SearchLoaders(lua_State* L) {
       code = loader(candidate);
       chunkName = candidate;
       if (code.has_value()) break;
+      searched += (searched.empty() ? "no file " : "\n\tno file ") + candidate;
     }
     return 0;
   });
@@ -59,10 +62,11 @@ int SearchLoaders(lua_State* L) {
     if (state.loaders.empty()) {
       lua_pushstring(L, "no script loader is installed");
     } else {
-      lua_pushfstring(L, "no file '%s' in the script loader's search paths", chunkName.c_str());
+      lua_pushlstring(L, searched.data(), searched.size());
     }
     return 1;
   }
+  SkipScriptPreamble(*code);
   const std::string source = "@" + chunkName;
   if (luaL_loadbufferx(L, code->data(), code->size(), source.c_str(), "t") != LUA_OK) {
     return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name.c_str(), chunkName.c_str(),

@@ -20,7 +20,8 @@
 namespace engine::lua {
 
 // A custom module loader: given a module name in `name`, returns the chunk's bytes and leaves
-// in `name` the chunk name to load it under; nullopt when it does not have the module.
+// in `name` the chunk name to load it under; nullopt when it does not have the module, leaving
+// in `name` what it looked for and where (for the "module not found" message).
 using ModuleLoader = std::function<std::optional<std::string>(std::string& name)>;
 
 struct VmState {

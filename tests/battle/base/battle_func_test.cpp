@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -66,3 +67,11 @@ TEST(BattleFuncTest, ClampAndPlaneConversions) {
 }
 
 }  // namespace
+
+TEST(BattleFuncTest, ToColorReadsEightHexDigitsAndRefusesTheRest) {
+  EXPECT_EQ(BattleFunc::ToColor("FF800033"), (engine::Color{1.0f, 128 / 255.0f, 0.0f, 51 / 255.0f}));
+  EXPECT_EQ(BattleFunc::ToColor("00ff00ff"), (engine::Color{0.0f, 1.0f, 0.0f, 1.0f}));
+  for (const char* text : {"", "FF8000", "FF80003344", "GG800033", "-F800033", "+F800033", "FF 00033"}) {
+    EXPECT_THROW(BattleFunc::ToColor(text), std::invalid_argument) << text;
+  }
+}

@@ -38,7 +38,8 @@ void RegisterTestTypes(lua::Registry& registry) {
       .Constructor<>()
       .Event("OnHit", &Hub::OnHit)
       .Event("OnIdle", &Hub::OnIdle)
-      .Method("Fire", &Hub::Fire);
+      .Method("Fire", &Hub::Fire)
+      .Method("AddNativeHandler", [](Hub& hub) { hub.OnHit.Add([](int) {}); });
   registry.Class<Probe>("BattleUtilTest.Probe").Base<engine::Component>();
 }
 
@@ -76,6 +77,7 @@ TEST_F(UtilBindingsTest, RemoveEventAndGetObjectEventListByName) {
     local missing = Util.GetObjectEventList(hub, "Fire")   -- a method, not an event
     Util.RemoveEvent(hub, "Nothing")                       -- no such event: nothing happens
     hub:Fire(1)
+    hub:AddNativeHandler()                                 -- native handlers go as well
     Util.RemoveEvent(hub, "OnHit")
     local left = hub:Fire(1)
     return described .. " " .. tostring(idle) .. " " .. tostring(missing) .. " " .. hits .. " " .. left ..
