@@ -167,6 +167,12 @@ void AssetStore::RegisterLoader(std::string typeName, Loader loader) {
   State().loaders[std::move(typeName)] = std::move(loader);
 }
 
+AssetStore::Loader AssetStore::LoaderOf(std::string_view typeName) {
+  const auto& loaders = State().loaders;
+  const auto found = loaders.find(typeName);
+  return found == loaders.end() ? Loader{} : found->second;
+}
+
 void AssetStore::Add(std::string key, std::shared_ptr<Asset> asset, std::vector<std::string> labels) {
   if (key.empty()) throw std::invalid_argument("an asset needs a non-empty key");
   if (!asset) throw std::invalid_argument("asset '" + key + "' is null");

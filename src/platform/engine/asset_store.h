@@ -93,6 +93,8 @@ class AssetStore {
 
   // Registers (or replaces) the loader of an asset type.
   static void RegisterLoader(std::string typeName, Loader loader);
+  // The loader registered for an asset type; empty when there is none.
+  static Loader LoaderOf(std::string_view typeName);
 
   // Makes an asset available under key (replacing an asset added earlier with that key) and
   // the labels; found before catalog entries. Throws std::invalid_argument for an empty key or
