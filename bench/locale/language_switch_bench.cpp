@@ -21,7 +21,7 @@
 #include "platform/engine/app.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/scene_object.h"
-#include "platform/engine/ui/text_label.h"
+#include "platform/engine/ui/graphic.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ class Scene {
     engine::Paths::SetPersistentFolder((dir_ / "persistent").string());
     for (int i = 0; i < kComponents; ++i) {
       engine::SceneObject* object = engine::SceneObject::Create("Text");
-      labels_.push_back(object->AddComponent<engine::TextLabel>());
+      labels_.push_back(object->AddComponent<engine::Text>());
       auto* localize = object->AddComponent<Halvern::Localize>();
       localize->Format("key_" + std::to_string(i * 2), std::vector<std::string>{std::to_string(i)});
     }
@@ -63,12 +63,12 @@ class Scene {
   }
 
   const std::string& English() const { return english_; }
-  const std::vector<engine::TextLabel*>& Labels() const { return labels_; }
+  const std::vector<engine::Text*>& Labels() const { return labels_; }
 
  private:
   std::filesystem::path dir_;
   std::string english_;
-  std::vector<engine::TextLabel*> labels_;
+  std::vector<engine::Text*> labels_;
 };
 
 void BM_LanguageSwitch(benchmark::State& state) {
@@ -80,7 +80,7 @@ void BM_LanguageSwitch(benchmark::State& state) {
     german = !german;
     Halvern::Localization::SetLanguage(german ? 15 : 10);
   }
-  benchmark::DoNotOptimize(scene.Labels().front()->Text());
+  benchmark::DoNotOptimize(scene.Labels().front()->text);
 }
 BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond);
 
@@ -92,7 +92,7 @@ void BM_BaselineParseAndAssign(benchmark::State& state) {
     std::unordered_map<std::string, std::string> texts;
     for (const auto& [key, value] : document.items()) texts.emplace(key, value.get<std::string>());
     for (int i = 0; i < kComponents; ++i) {
-      scene.Labels()[static_cast<std::size_t>(i)]->SetText(texts.at("key_" + std::to_string(i * 2)));
+      scene.Labels()[static_cast<std::size_t>(i)]->text = texts.at("key_" + std::to_string(i * 2));
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "locale/localization.h"
 #include "locale/localize.h"
 #include "platform/engine/type_info.h"
+#include "platform/engine/ui/bindings.h"
 #include "platform/lua/binding.h"
 #include "platform/lua/event_binding.h"
 
@@ -18,6 +19,7 @@ using engine::lua::Params;
 using engine::lua::Registry;
 
 void RegisterLocaleBindings(Registry& registry) {
+  registry.Use("engine/ui", engine::RegisterEngineUiBindings);  // the text control Localize writes to
   registry.Class<LocaleCode>("Halvern.LocaleCode").Static("GetCode", &LocaleCode::GetCode);
 
   registry.Class<Localization>("Halvern.Localization")

@@ -4,7 +4,7 @@
 #include "core/errors.h"
 #include "core/format.h"
 #include "locale/localization.h"
-#include "platform/engine/ui/text_label.h"
+#include "platform/engine/ui/graphic.h"
 
 namespace Halvern {
 namespace {
@@ -67,7 +67,7 @@ void Localize::LocalizeNow() {
 }
 
 void Localize::Show(std::string text) {
-  if (auto* label = GetComponent<engine::TextLabel>()) label->SetText(std::move(text));
+  if (auto* label = GetComponent<engine::Text>()) label->text = std::move(text);
 }
 
 void Localize::OnEnabled() {

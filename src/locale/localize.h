@@ -1,5 +1,5 @@
 // Localize: shows the text of a key (with optional arguments for its placeholders) in the
-// TextLabel of its scene object, and follows language changes while enabled. A missing key
+// Text control of its scene object, and follows language changes while enabled. A missing key
 // shows "[key]", an empty key "[UNKNOWN]"; arguments that do not fit the text's placeholders
 // show the unfilled text in red and log the failure.
 #pragma once

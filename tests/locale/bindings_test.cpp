@@ -54,16 +54,16 @@ TEST_F(LocaleBindingsTest, ScriptsChooseLoadAndLookUp) {
 TEST_F(LocaleBindingsTest, ScriptsDriveALocalizeComponent) {
   EXPECT_EQ(Run(R"(
     local object = Engine.SceneObject("Title")
-    local label = object:AddComponent(Engine.TextLabel)
+    local label = object:AddComponent(Engine.Text)
     local localize = object:AddComponent(Halvern.Localize)
     Halvern.Localization.Language = 10
     localize:Format("greet", {"12"})
-    local first = label.Text
+    local first = label.text
     localize.Key = "nope"
-    local second = label.Text
+    local second = label.text
     localize.Key = "greet"
     localize.Args = {"7"}
-    return first .. " " .. second .. " " .. label.Text .. " " .. localize.Key .. " " .. localize.Args[1]
+    return first .. " " .. second .. " " .. label.text .. " " .. localize.Key .. " " .. localize.Args[1]
   )"),
             "Hi 12 [nope] Hi 7 greet 7");
 }

@@ -9,7 +9,6 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
-#include "platform/engine/ui/text_label.h"
 #include "platform/lua/binding.h"
 #include "platform/lua/component_type.h"
 
@@ -80,10 +79,6 @@ void RegisterEngineObjects(Registry& registry) {
       .Method("LocalToWorldDirection", &Transform::LocalToWorldDirection)
       .Method("MoveToFirst", &Transform::MoveToFirst)
       .Method("MoveToLast", &Transform::MoveToLast);
-
-  registry.Class<TextLabel>("Engine.TextLabel")
-      .Base<Component>()
-      .Property("Text", &TextLabel::Text, &TextLabel::SetText);
 
   registry.Class<Scene>("Engine.Scene")
       .Base<Object>()
