@@ -5,6 +5,7 @@
 #include "audio/bindings.h"
 #include "battle/base/util_bindings.h"
 #include "battle/bindings.h"
+#include "locale/bindings.h"
 #include "mvvm/bindings.h"
 #include "network/bindings.h"
 #include "package/bindings.h"
@@ -20,6 +21,7 @@ void RegisterClientBindings() {
   registry.Use("package", Halvern::RegisterPackageBindings);
   registry.Use("network", Halvern::RegisterNetworkBindings);
   registry.Use("audio", Halvern::RegisterAudioBindings);
+  registry.Use("locale", Halvern::RegisterLocaleBindings);
   registry.Use("battle", RegisterBattleBindings);
   registry.Use("battle/util", RegisterBattleUtilBindings);
   registry.Use("table", RegisterTableBindings);

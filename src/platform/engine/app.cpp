@@ -1,12 +1,14 @@
 #include "platform/engine/app.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <thread>
 
+#include "core/settings.h"
 #include "platform/engine/console.h"
 #include "platform/engine/world.h"
 
@@ -135,5 +137,20 @@ void App::SetWebAddressHandler(std::function<void(const std::string&)> handler) 
 
 const std::string& App::PlatformName() { return detail::World::Get().platformName; }
 void App::SetPlatformName(std::string name) { detail::World::Get().platformName = std::move(name); }
+std::int32_t App::DeviceLanguage() {
+  constexpr std::int32_t kEnglish = 10;
+  if (const auto& chosen = detail::World::Get().deviceLanguage) return *chosen;
+  const std::optional<std::string> setting = core::Settings::Global().Get("device_language");
+  if (!setting) return kEnglish;
+  std::int32_t language = 0;
+  const char* end = setting->data() + setting->size();
+  const auto [stop, error] = std::from_chars(setting->data(), end, language);
+  if (error != std::errc() || stop != end) {
+    ConsoleWrite(ConsoleType::Warning, "device_language setting is not a whole number; using English");
+    return kEnglish;
+  }
+  return language;
+}
+void App::SetDeviceLanguage(std::int32_t language) { detail::World::Get().deviceLanguage = language; }
 
 }  // namespace engine

@@ -82,6 +82,12 @@ class App {
   // The platform name the client reports to its services ("Linux" unless set).
   static const std::string& PlatformName();
   static void SetPlatformName(std::string name);
+
+  // The device's language as a language number. A headless client has no operating-system
+  // locale to ask: it is the value set here, else the build setting "device_language", else 10
+  // (English). A setting that is not a whole number is ignored with a console warning.
+  static std::int32_t DeviceLanguage();
+  static void SetDeviceLanguage(std::int32_t language);
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 // App and SceneManager; this header is for the engine's own sources.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,6 +84,7 @@ class World {
   core::Event<> inputPhase;
   std::function<void(const std::string&)> openUrlHandler;
   std::string platformName = "Linux";
+  std::optional<std::int32_t> deviceLanguage;  // set in code; else the build setting
 
  private:
   using Hook = void (Component::*)();

@@ -60,7 +60,8 @@ void RegisterEngineServices(Registry& registry) {
       .StaticProperty("Time", &App::Time)
       .StaticProperty("RealFrameTime", &App::RealFrameTime)
       .StaticProperty("RealTime", &App::RealTime)
-      .StaticProperty("PlatformName", &App::PlatformName);
+      .StaticProperty("PlatformName", &App::PlatformName)
+      .StaticProperty("DeviceLanguage", &App::DeviceLanguage, &App::SetDeviceLanguage);
 }
 
 void RegisterEnginePlatform(Registry& registry) {
