@@ -161,3 +161,23 @@ function(rm_bench)
   rm_apply_flags(${A_NAME})
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# rm_fenced_library(NAME <target> [FOLDERS ...] [DEPS ...] [SCRIPT_DEPS ...])
+# The simulation library NAME from the .cpp of the current folder and of the sub-folders named
+# in FOLDERS (not all sub-folders, as RECURSE would take), fenced like rm_library FENCED; the
+# binding files of the same folders form NAME_script, which links NAME, the Lua layer and
+# SCRIPT_DEPS.
+function(rm_fenced_library)
+  cmake_parse_arguments(A "" "NAME" "FOLDERS;DEPS;SCRIPT_DEPS" ${ARGN})
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder ${A_FOLDERS})
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  set(script_sources ${sources})
+  list(FILTER script_sources INCLUDE REGEX "${RM_BINDING_SOURCE_REGEX}")
+  rm_library(NAME ${A_NAME} FENCED SOURCES ${sources} DEPS ${A_DEPS})
+  if(script_sources)
+    rm_library(NAME ${A_NAME}_script SOURCES ${script_sources} DEPS ${A_NAME} rm_lua ${A_SCRIPT_DEPS})
+  endif()
+endfunction()

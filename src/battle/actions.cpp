@@ -3,16 +3,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "battle/base/battle_event.h"
+#include "battle/base/battle_layer.h"
+#include "battle/base/util.h"
 #include "battle/battle.h"
-#include "battle/battle_event.h"
-#include "battle/battle_layer.h"
-#include "battle/battle_member.h"
-#include "battle/battle_property.h"
-#include "battle/god.h"
-#include "battle/monster.h"
-#include "battle/tower.h"
-#include "battle/unit_view.h"
-#include "battle/util.h"
+#include "battle/rules/battle_property.h"
+#include "battle/units/god.h"
+#include "battle/units/monster.h"
+#include "battle/units/tower.h"
+#include "battle/units/unit_view.h"
 #include "core/saturate.h"
 
 namespace {
@@ -71,8 +70,8 @@ void Actions::DespawnMonster(const std::shared_ptr<Monster>& monster, bool addGo
   monster->SetIsDead(true);
   if (addGold && monster->gold > 0) {
     owner->lastMonsterDiePosition = monster->pos;
-    BattleEvent& hub = RequireMember(owner->battleEvent, "Battle.battleEvent");
-    const float bonus = RequireMember(owner->battleProperty, "Battle.battleProperty").runeMonsterDropMoreGoldRate;
+    BattleEvent& hub = owner->Events();
+    const float bonus = owner->Property().runeMonsterDropMoreGoldRate;
     hub.DispatchKillEnemy();
     const float rate = (bonus + 1) * 1000;
     hub.DispatchAddGoldEvent(monster->gold * core::SaturatingCast<std::int64_t>(rate) / 1000);

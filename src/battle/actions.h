@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "battle/grid_pos.h"
+#include "battle/base/grid_pos.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/scene_object.h"
 

@@ -11,16 +11,20 @@
 // the spawner; advance the projectiles (also while paused).
 //
 // Members refer back to the battle weakly, so a battle is made with Create.
+//
+// The world and its members live in battle.cpp; the step in battle_step.cpp and the queued
+// commands in battle_commands.cpp, which are the only parts that know the concrete unit types.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+#include "battle/base/battle_info.h"
+#include "battle/base/battle_record.h"
+#include "battle/base/battle_state.h"
+#include "battle/base/grid_pos.h"
 #include "battle/battle_gone_error.h"
-#include "battle/battle_info.h"
-#include "battle/battle_record.h"
-#include "battle/battle_state.h"
-#include "battle/grid_pos.h"
 #include "core/dictionary.h"
 #include "core/list.h"
 #include "platform/engine/ref.h"
@@ -96,6 +100,16 @@ class Battle : public std::enable_shared_from_this<Battle> {
   std::shared_ptr<God> GetGod(std::int32_t godId) const;
   // The cells of all towers: the obstacle set for path search.
   core::Dictionary<GridPos, bool> GetTowerData() const;
+
+  // The members every unit reaches for; each throws std::logic_error when the field was
+  // cleared.
+  BattleProperty& Property() const;
+  BattleEvent& Events() const;
+  Actions& UnitActions() const;
+
+  // Calls fn for every tower of the towers list, by index: a tower added during the pass is
+  // visited too. Entries that are not towers are skipped.
+  void ForEachTower(const std::function<void(Tower&)>& fn) const;
 
   void AddTower(std::shared_ptr<Tower> tower);
   void AddGod(std::shared_ptr<God> god);

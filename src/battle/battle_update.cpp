@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "battle/base/battle_define.h"
 #include "battle/battle.h"
-#include "battle/battle_define.h"
 #include "platform/engine/app.h"
 
 void BattleUpdate::Init(std::shared_ptr<Battle> battle_) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "battle/grid_pos.h"
-#include "battle/map_path.h"
+#include "battle/base/grid_pos.h"
+#include "battle/map/map_path.h"
 #include "core/dictionary.h"
 
 class Battle;

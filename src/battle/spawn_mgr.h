@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "battle/battle_member.h"
-#include "battle/battle_timer.h"
+#include "battle/base/battle_member.h"
+#include "battle/base/battle_timer.h"
 
 class Battle;
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "audio/bindings.h"
+#include "battle/base/util_bindings.h"
 #include "battle/bindings.h"
-#include "battle/util_bindings.h"
 #include "network/bindings.h"
 #include "package/bindings.h"
 #include "platform/lua/type_binding.h"

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "app/log.h"
+#include "battle/base/battle_event.h"
+#include "battle/base/battle_func.h"
+#include "battle/base/battle_record.h"
+#include "battle/base/battle_timer.h"
 #include "battle/battle.h"
-#include "battle/battle_event.h"
-#include "battle/battle_func.h"
-#include "battle/battle_record.h"
-#include "battle/battle_timer.h"
 #include "battle/battle_update.h"
 #include "battle/spawn_mgr.h"
-#include "battle/tower.h"
-#include "app/log.h"
+#include "battle/units/tower.h"
 #include "client/boot_error.h"
 #include "platform/engine/scene_object.h"
 #include "table/config.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/base/grid_pos.h"
 #include "battle/battle_update.h"
-#include "battle/grid_pos.h"
 #include "platform/engine/ref.h"
 
 class Battle;

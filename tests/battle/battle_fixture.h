@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "battle/base/battle_event.h"
+#include "battle/base/battle_timer.h"
 #include "battle/battle.h"
-#include "battle/battle_event.h"
-#include "battle/battle_timer.h"
-#include "battle/bullet.h"
-#include "battle/bullet_mgr.h"
-#include "battle/god.h"
-#include "battle/monster.h"
+#include "battle/projectiles/bullet.h"
+#include "battle/projectiles/bullet_mgr.h"
 #include "battle/spawn_mgr.h"
-#include "battle/tower.h"
+#include "battle/units/god.h"
+#include "battle/units/monster.h"
+#include "battle/units/tower.h"
 #include "platform/engine/app.h"
 #include "platform/engine/console.h"
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "battle/base/battle_event.h"
+#include "battle/base/battle_timer.h"
 #include "battle/battle.h"
-#include "battle/battle_event.h"
-#include "battle/battle_timer.h"
 #include "battle/bindings.h"
-#include "battle/tower.h"
+#include "battle/units/tower.h"
+#include "lua_chunk.h"
 #include "platform/engine/app.h"
 #include "platform/engine/console.h"
 #include "platform/lua/binding.h"
-#include "lua_chunk.h"
 
 namespace {
 

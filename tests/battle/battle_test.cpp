@@ -5,12 +5,12 @@
 #include <stdexcept>
 
 #include "battle/actions.h"
-#include "battle/battle_analytics.h"
-#include "battle/battle_layer.h"
-#include "battle/battle_property.h"
+#include "battle/base/battle_layer.h"
 #include "battle/map.h"
-#include "battle/map_path.h"
-#include "battle/unit_view.h"
+#include "battle/map/map_path.h"
+#include "battle/rules/battle_analytics.h"
+#include "battle/rules/battle_property.h"
+#include "battle/units/unit_view.h"
 #include "battle_fixture.h"
 #include "platform/engine/scene_object.h"
 
@@ -448,8 +448,41 @@ TEST_F(BattleTest, UpdateViewInterpolatesEveryMovableWithAClampedFactor) {
 
 TEST_F(BattleTest, AUnitOutlivingItsBattleRaisesAClearError) {
   auto tower = AddTower(1);
+  EXPECT_EQ(tower->Owner(), battle);
   battle.reset();
   EXPECT_THROW(tower->SetAttackSpeed(), BattleGoneError);
+  EXPECT_THROW(tower->Owner(), BattleGoneError);
+}
+
+TEST_F(BattleTest, ForEachTowerSkipsOtherUnitsAndVisitsTowersAddedOnTheWay) {
+  AddTower(1);
+  battle->towers.Add(std::make_shared<Unit>(battle));
+  battle->towers.Add(nullptr);
+  AddTower(2);
+  std::vector<std::int32_t> seen;
+  battle->ForEachTower([&](Tower& tower) {
+    seen.push_back(tower.towerId);
+    if (tower.towerId == 2) AddTower(3);
+  });
+  EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 2, 3}));
+}
+
+TEST_F(BattleTest, ClearedMembersAreRefusedByTheirHelpersWithTheFieldName) {
+  battle->battleProperty.reset();
+  battle->battleEvent.reset();
+  battle->actions.reset();
+  EXPECT_THROW(
+      {
+        try {
+          battle->Property();
+        } catch (const std::logic_error& error) {
+          EXPECT_STREQ(error.what(), "Battle.battleProperty is not set");
+          throw;
+        }
+      },
+      std::logic_error);
+  EXPECT_THROW(battle->Events(), std::logic_error);
+  EXPECT_THROW(battle->UnitActions(), std::logic_error);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "battle/battle_define.h"
+#include "battle/base/battle_define.h"
 #include "battle_fixture.h"
 #include "platform/engine/scene_object.h"
 

@@ -1,0 +1,54 @@
+#include <memory>
+
+#include "battle/actions.h"
+#include "battle/base/battle_timer.h"
+#include "battle/base/grid_pos.h"
+#include "battle/base/member_access.h"
+#include "battle/battle.h"
+#include "battle/battle_update.h"
+#include "battle/bindings.h"
+#include "battle/map.h"
+#include "battle/map/map_path.h"
+#include "battle/spawn_mgr.h"
+#include "battle/units/god.h"
+#include "battle/units/monster.h"
+#include "battle/units/tower.h"
+#include "platform/engine/component.h"
+#include "platform/lua/binding.h"
+
+namespace lua = engine::lua;
+using battle_script::ForBattle;
+using battle_script::WeakGetter;
+using battle_script::WeakSetter;
+
+void RegisterBattleMemberBindings(lua::Registry& registry) {
+  registry.Class<Map>("Map")
+      .Constructor(ForBattle<Map>())
+      .Property("battle", WeakGetter(&Map::battle), WeakSetter(&Map::battle))
+      .Field("paths", &Map::paths)
+      .Field("levelWorldMapId", &Map::levelWorldMapId);
+  registry.Class<SpawnMgr>("SpawnMgr")
+      .Constructor(ForBattle<SpawnMgr>())
+      .Property("battle", WeakGetter(&SpawnMgr::battle), WeakSetter(&SpawnMgr::battle))
+      .Field("spawnTimer", &SpawnMgr::spawnTimer)
+      .Field("pathIndex", &SpawnMgr::pathIndex)
+      .Field("leftMonsterCount", &SpawnMgr::leftMonsterCount)
+      .Field("curWave", &SpawnMgr::curWave)
+      .Method("IsSpawnAllMonster", &SpawnMgr::IsSpawnAllMonster)
+      .Method("Update", &SpawnMgr::Update);
+  registry.Class<Actions>("Actions")
+      .Constructor(ForBattle<Actions>())
+      .Property("battle", WeakGetter(&Actions::battle), WeakSetter(&Actions::battle))
+      .Method("SpawnTower", &Actions::SpawnTower)
+      .Method("SpawnGod", &Actions::SpawnGod)
+      .Method("DespawnUnit", &Actions::DespawnUnit)
+      .Method("DespawnMonster", &Actions::DespawnMonster);
+  registry.Class<BattleUpdate>("BattleUpdate")
+      .Base<engine::Component>()
+      .Field("accumilatedTime", &BattleUpdate::accumilatedTime)
+      .Field("nextGameTime", &BattleUpdate::nextGameTime)
+      .Field("frameLen", &BattleUpdate::frameLen)
+      .Field("battle", &BattleUpdate::battle)
+      .Method("Init", &BattleUpdate::Init)
+      .Method("RunFrame", &BattleUpdate::RunFrame);
+}

@@ -1,0 +1,7 @@
+// BattleProperty, BattleAnalytics, BattleAnalytics.Damage and BattleAnalytics.DamageInfo as
+// scripts see them. Used by RegisterBattleBindings (battle/bindings.h).
+#pragma once
+
+#include "platform/lua/type_binding.h"
+
+void RegisterBattleRulesBindings(engine::lua::Registry& registry);

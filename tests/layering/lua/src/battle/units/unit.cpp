@@ -1,0 +1,2 @@
+#include "platform/lua/binding.h"
+#include <lua.hpp>

@@ -1,0 +1,2 @@
+#pragma once
+#include "battle/projectiles/bullet.h"

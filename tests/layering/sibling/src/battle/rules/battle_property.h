@@ -1,0 +1,2 @@
+#pragma once
+#include "battle/map/map_path.h"
