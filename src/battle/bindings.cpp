@@ -2,6 +2,7 @@
 
 #include "battle/base/bindings.h"
 #include "battle/map/bindings.h"
+#include "battle/pool/bindings.h"
 #include "battle/rules/bindings.h"
 
 // The layers below through Use (each runs once per registry), bases before the types built on
@@ -9,6 +10,7 @@
 void RegisterBattleBindings(engine::lua::Registry& registry) {
   registry.Use("battle/base", RegisterBattleBaseBindings);
   registry.Use("battle/rules", RegisterBattleRulesBindings);
+  registry.Use("battle/pool", RegisterBattlePoolBindings);
   registry.Use("battle/map", RegisterBattleMapBindings);
   RegisterBattleUnitBindings(registry);
   RegisterBattleProjectileBindings(registry);

@@ -132,7 +132,8 @@ void RegisterTemplateTypes(lua::Registry& registry) {
       .Property("Active", &engine::ObjectTemplate::Active)
       .Method("CreateObject", [](const engine::ObjectTemplate& objectTemplate, engine::SceneObject* parent) {
         return objectTemplate.CreateObject(parent);
-      });
+      })
+      .Static("FromObject", &engine::ObjectTemplate::FromObject);
 
   registry.Class<engine::AssetLoadOperation>("Engine.AssetLoadOperation")
       .Base<engine::PendingOperation>()

@@ -1,5 +1,6 @@
 #include "battle/map/bindings.h"
 
+#include "battle/map/lane_bindings.h"
 #include "battle/map/map_path.h"
 #include "platform/lua/binding.h"
 
@@ -11,4 +12,5 @@ void RegisterBattleMapBindings(lua::Registry& registry) {
       .Field("path", &MapPath::path)
       .Field("pathIndexMap", &MapPath::pathIndexMap)
       .Method("SetPath", &MapPath::SetPath);
+  RegisterBattleLaneBindings(registry);
 }

@@ -56,6 +56,11 @@ class Component : public Object, public RoutineHost {
   Component* GetComponent(const TypeInfo& type) const;
 
  protected:
+  // A clone keeps the enabled flag and nothing of the original's place in the world. Derived
+  // types are cloned through their own copy constructor (clone.h); a type whose members cannot
+  // or must not be copied (unique_ptr containers, owned handles) deletes its copy constructor.
+  Component(const Component& original) : Object(original), RoutineHost(original), enabled_(original.enabled_) {}
+
   virtual void OnCreate() {}
   virtual void OnEnabled() {}
   virtual void OnFirstFrame() {}

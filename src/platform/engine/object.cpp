@@ -12,6 +12,8 @@ std::uint64_t NextObjectId() {
 
 Object::Object() : liveness_(std::make_shared<detail::Liveness>()), id_(NextObjectId()) {}
 
+Object::Object(const Object&) : Object() {}
+
 Object::~Object() { liveness_->alive = false; }
 
 }  // namespace engine

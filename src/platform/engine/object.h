@@ -23,13 +23,17 @@ class Object {
  public:
   Object();
   virtual ~Object();
-  Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
   // Unique for the whole process run; never reused.
   std::uint64_t ObjectId() const { return id_; }
   // Destroy() was called; the object goes away at the end of the frame.
   bool IsDestroyRequested() const { return destroyRequested_; }
+
+ protected:
+  // A copy is a new object: its own id and liveness, nothing of the original's identity. Only
+  // cloning copies engine objects (clone.h).
+  Object(const Object&);
 
  private:
   friend class detail::World;

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/engine/clone.h"
+#include "platform/engine/ref.h"
 #include "platform/engine/scene_object.h"
 
 namespace engine {
@@ -11,7 +13,20 @@ ObjectTemplate::ObjectTemplate(std::string name, Builder builder, bool active)
   if (!builder_) throw std::invalid_argument("object template '" + Name() + "' needs a builder");
 }
 
-SceneObject* ObjectTemplate::CreateObject(SceneObject* parent) const {
+std::shared_ptr<ObjectTemplate> ObjectTemplate::FromObject(SceneObject& original) {
+  Ref<SceneObject> source(&original);
+  return std::make_shared<ObjectTemplate>(
+      original.Name(),
+      [source](SceneObject& root) {
+        const SceneObject* from = source.Get();
+        if (from == nullptr) throw std::logic_error("the template's original object has been destroyed");
+        root.GetTransform().SetLocalPosition(from->GetTransform().LocalPosition());
+        CloneInto(*from, root);
+      },
+      original.ActiveFlag());
+}
+
+SceneObject* ObjectTemplate::CreateObject(SceneObject* parent, bool active) const {
   SceneObject* object = SceneObject::Create(Name(), parent);
   object->SetActive(false);
   try {
@@ -20,7 +35,7 @@ SceneObject* ObjectTemplate::CreateObject(SceneObject* parent) const {
     Destroy(object);
     throw;
   }
-  object->SetActive(active_);
+  object->SetActive(active);
   return object;
 }
 

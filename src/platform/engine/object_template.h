@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/engine/asset.h"
@@ -21,6 +22,11 @@ class ObjectTemplate final : public Asset {
   // Throws std::invalid_argument for an empty builder.
   ObjectTemplate(std::string name, Builder builder, bool active = true);
 
+  // A template whose instances are clones of an existing object (clone.h), named after it and
+  // with its active flag. Instantiating after the object has been destroyed throws
+  // std::logic_error.
+  static std::shared_ptr<ObjectTemplate> FromObject(SceneObject& original);
+
   // The active flag every instance ends up with.
   bool Active() const { return active_; }
 
@@ -28,7 +34,10 @@ class ObjectTemplate final : public Asset {
   // object where SceneObject::Create puts one), builds it while it is inactive, so that its
   // components get OnCreate only once their fields are set, and then gives it the template's active
   // flag. When the builder throws, the half-built object is destroyed and the error rethrown.
-  SceneObject* CreateObject(SceneObject* parent = nullptr) const;
+  SceneObject* CreateObject(SceneObject* parent = nullptr) const { return CreateObject(parent, active_); }
+  // The same, ending with the given active flag instead of the template's (pools make their
+  // instances inactive, so that nothing on them wakes before they are handed out).
+  SceneObject* CreateObject(SceneObject* parent, bool active) const;
 
  private:
   Builder builder_;

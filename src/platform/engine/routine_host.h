@@ -16,7 +16,6 @@ class RoutineHost {
  public:
   RoutineHost() = default;
   virtual ~RoutineHost();
-  RoutineHost(const RoutineHost&) = delete;
   RoutineHost& operator=(const RoutineHost&) = delete;
 
   // Starts the routine and runs its first step at once. Returns an empty handle (and writes a
@@ -28,6 +27,9 @@ class RoutineHost {
   std::size_t RunningRoutineCount() const;
 
  protected:
+  // A copy starts with no routines: they belong to the original.
+  RoutineHost(const RoutineHost&) {}
+
   // False with a reason when routines may not start now.
   virtual bool CanStartRoutines(std::string& why) const;
   // Names the host in error messages.

@@ -16,6 +16,7 @@ class Scene final : public Object {
   ENGINE_OBJECT_TYPE(Scene, Object, "Engine.Scene")
 
  public:
+  Scene(const Scene&) = delete;
   explicit Scene(std::string name = {}) : name_(std::move(name)) {}
 
   const std::string& Name() const { return name_; }

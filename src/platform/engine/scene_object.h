@@ -31,6 +31,8 @@ class SceneObject final : public Object {
   static SceneObject* Create(std::string name = "New Object", SceneObject* parent = nullptr);
 
   ~SceneObject() override;
+  // Objects are cloned (clone.h), never copied.
+  SceneObject(const SceneObject&) = delete;
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }

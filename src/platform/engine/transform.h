@@ -19,6 +19,10 @@ class Transform final : public Component {
   ENGINE_OBJECT_TYPE(Transform, Component, "Engine.Transform")
 
  public:
+  Transform() = default;
+  // Every object makes its own Transform; cloning copies the placement, not the component.
+  Transform(const Transform&) = delete;
+
   Vector3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p) { localPosition_ = p; }
   Quaternion LocalRotation() const { return localRotation_; }

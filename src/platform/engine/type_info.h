@@ -25,9 +25,11 @@ class Component;
 class TypeInfo {
  public:
   using Factory = std::unique_ptr<Component> (*)();
+  // Copies a component of this type with its field values (see clone.h).
+  using Cloner = std::unique_ptr<Component> (*)(const Component& original);
 
-  TypeInfo(std::string name, const TypeInfo* base, Factory factory)
-      : name_(std::move(name)), base_(base), factory_(factory) {}
+  TypeInfo(std::string name, const TypeInfo* base, Factory factory, Cloner cloner = nullptr)
+      : name_(std::move(name)), base_(base), factory_(factory), cloner_(cloner) {}
   TypeInfo(const TypeInfo&) = delete;
   TypeInfo& operator=(const TypeInfo&) = delete;
 
@@ -42,6 +44,8 @@ class TypeInfo {
   }
   // Null for abstract types and types without a default constructor.
   Factory GetFactory() const { return factory_; }
+  // Null for types that cannot be copied: abstract ones and those without a copy constructor.
+  Cloner GetCloner() const { return cloner_; }
 
   template <typename Self, typename Base>
   static Factory FactoryFor() {
@@ -54,10 +58,23 @@ class TypeInfo {
     }
   }
 
+  template <typename Self>
+  static Cloner ClonerFor() {
+    if constexpr (std::is_base_of_v<Component, Self> && !std::is_same_v<Component, Self> &&
+                  !std::is_abstract_v<Self> && std::is_copy_constructible_v<Self>) {
+      return [](const Component& original) -> std::unique_ptr<Component> {
+        return std::make_unique<Self>(static_cast<const Self&>(original));
+      };
+    } else {
+      return nullptr;
+    }
+  }
+
  private:
   std::string name_;
   const TypeInfo* base_;
   Factory factory_;
+  Cloner cloner_;
 };
 
 // Types that can be created by name. Engine types register themselves.
@@ -80,7 +97,8 @@ class TypeRegistry {
   static const ::engine::TypeInfo& StaticType() {                                               \
     static_assert(std::is_base_of_v<Base, Self>, "ENGINE_OBJECT_TYPE: wrong base type");        \
     static const ::engine::TypeInfo info(Name, &Base::StaticType(),                             \
-                                         ::engine::TypeInfo::FactoryFor<Self, Base>());         \
+                                         ::engine::TypeInfo::FactoryFor<Self, Base>(),          \
+                                         ::engine::TypeInfo::ClonerFor<Self>());                \
     return info;                                                                                \
   }                                                                                             \
   const ::engine::TypeInfo& GetType() const override { return StaticType(); }

@@ -1,5 +1,6 @@
 #include "platform/lua/bindings.h"
 #include "platform/lua/engine_binding_parts.h"
+#include "platform/lua/sprite_bindings.h"
 
 namespace engine::lua {
 
@@ -8,6 +9,7 @@ void RegisterEngineBindings(Registry& registry) {
   RegisterEngineObjects(registry);
   RegisterEngineServices(registry);
   RegisterEnginePlatform(registry);
+  RegisterSpriteBindings(registry);
 }
 
 }  // namespace engine::lua
