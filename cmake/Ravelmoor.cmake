@@ -2,7 +2,8 @@
 find_package(PkgConfig REQUIRED)
 
 # Flags for our own code only; third-party headers come in as system includes.
-set(RM_WARNINGS -Wall -Wextra -Werror)
+set(RM_WARNINGS -Wall -Wextra -Wshadow -Wsign-conversion -Wnon-virtual-dtor -Woverloaded-virtual
+    -Wimplicit-fallthrough -Wnull-dereference -Werror)
 set(RM_FP_FLAGS -ffp-contract=off -fno-fast-math)
 
 if(RAVELMOOR_SANITIZE)
@@ -10,10 +11,13 @@ if(RAVELMOOR_SANITIZE)
   add_link_options(-fsanitize=${RAVELMOOR_SANITIZE})
 endif()
 
-# The ThreadSanitizer run builds only the suites labelled "threads".
-if(NOT TARGET threads_tests)
-  add_custom_target(threads_tests)
-endif()
+# The ThreadSanitizer run builds only the suites labelled "threads", the optimised run of
+# ./dev test only those labelled "deterministic" (results that must not depend on the build).
+foreach(group threads_tests deterministic_tests benchmarks)
+  if(NOT TARGET ${group})
+    add_custom_target(${group})
+  endif()
+endforeach()
 
 function(rm_apply_flags target)
   target_compile_options(${target} PRIVATE ${RM_WARNINGS} ${RM_FP_FLAGS})
@@ -120,7 +124,8 @@ function(rm_executable)
 endfunction()
 
 # rm_test(NAME <target> [PER_TEST] [SOURCES ...] [DEPS ...] [LABELS ...])
-# One GoogleTest binary; label "threads" marks suites that also run under ThreadSanitizer.
+# One GoogleTest binary; label "threads" marks suites that also run under ThreadSanitizer,
+# label "deterministic" suites that also run in the optimised build.
 # PER_TEST registers every test case as a ctest entry of its own, run in a fresh process, for
 # suites whose cases leave process-wide state behind; the entries of one binary still run one
 # at a time (a resource lock), as they did in one process.
@@ -136,6 +141,10 @@ function(rm_test)
   target_compile_definitions(${A_NAME} PRIVATE
     RM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" RM_BINARY_DIR="${PROJECT_BINARY_DIR}")
   rm_apply_flags(${A_NAME})
+  # Optimised test code trips GCC's null-dereference analysis inside the standard library's
+  # inlined containers and streams (vector relocation, stream buffers), which it cannot prove
+  # non-null; the analysis stays on for everything else.
+  target_compile_options(${A_NAME} PRIVATE -Wno-null-dereference)
   set(properties TIMEOUT 600)
   if(A_LABELS)
     list(APPEND properties LABELS "${A_LABELS}")
@@ -150,6 +159,9 @@ function(rm_test)
   if("threads" IN_LIST A_LABELS)
     add_dependencies(threads_tests ${A_NAME})
   endif()
+  if("deterministic" IN_LIST A_LABELS)
+    add_dependencies(deterministic_tests ${A_NAME})
+  endif()
 endfunction()
 
 # rm_bench(NAME <target> SOURCES ... DEPS ...)
@@ -161,6 +173,7 @@ function(rm_bench)
   target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/bench/support)
   rm_apply_flags(${A_NAME})
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  add_dependencies(benchmarks ${A_NAME})
 endfunction()
 
 # rm_fenced_library(NAME <target> [FOLDERS ...] [DEPS ...] [SCRIPT_DEPS ...])

@@ -17,6 +17,7 @@
 #include <asio/ip/tcp.hpp>
 #include <asio/write.hpp>
 
+#include "core/saturate.h"
 #include "devserver/dev_server.h"
 #include "network/dh64.h"
 #include "network/handshake_packet.h"
@@ -245,7 +246,7 @@ void BM_ProtocolChunk(benchmark::State& state) {
     auto in = client.ProcessRecvData(std::move(out));
     benchmark::DoNotOptimize(in);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  state.SetBytesProcessed(state.iterations() * core::SaturatingCast<std::int64_t>(size));
 }
 BENCHMARK(BM_ProtocolChunk)->Arg(100)->Arg(8192)->Arg(65536);
 
@@ -258,7 +259,7 @@ void BM_CopyChunk(benchmark::State& state) {
     core::Bytes in(out);
     benchmark::DoNotOptimize(in);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  state.SetBytesProcessed(state.iterations() * core::SaturatingCast<std::int64_t>(size));
 }
 BENCHMARK(BM_CopyChunk)->Arg(100)->Arg(8192)->Arg(65536);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/saturate.h"
 #include "core/settings.h"
 #include "package/package_builder.h"
 #include "package/package_loader.h"
@@ -115,7 +116,7 @@ void ReportSizes(benchmark::State& state, std::uint64_t storedBytes) {
   const Fixture& fixture = Fixture::Get();
   std::uint64_t content = 0;
   for (const auto& file : fixture.Files()) content += file.size;
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * content));
+  state.SetBytesProcessed(state.iterations() * core::SaturatingCast<std::int64_t>(content));
   state.counters["files"] = static_cast<double>(fixture.Files().size());
   state.counters["stored_MB"] = static_cast<double>(storedBytes) / (1 << 20);
 }
@@ -169,7 +170,7 @@ void BM_CachedSmallReadThroughPackageLoader(benchmark::State& state) {
   const FixtureFile& file = SmallestFile();
   Halvern::PackageLoader::ReadAllBytes(file.logical);
   for (auto _ : state) benchmark::DoNotOptimize(Halvern::PackageLoader::ReadAllBytes(file.logical)->data());
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
+  state.SetBytesProcessed(state.iterations() * core::SaturatingCast<std::int64_t>(file.size));
 }
 
 void BM_CachedSmallReadZlibFromMemory(benchmark::State& state) {
@@ -182,7 +183,7 @@ void BM_CachedSmallReadZlibFromMemory(benchmark::State& state) {
     uncompress(data.data(), &size, compressed.data(), compressed.size());
     benchmark::DoNotOptimize(data.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
+  state.SetBytesProcessed(state.iterations() * core::SaturatingCast<std::int64_t>(file.size));
 }
 
 BENCHMARK(BM_BundleThroughPackageLoader)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -46,7 +46,7 @@ CommonDefine FullCommon(std::int32_t seed) {
     TableJson value;
     switch (column.Wire()) {
       case TableWireType::Int32: value = seed + static_cast<std::int32_t>(i); break;
-      case TableWireType::Float: value = 0.5 * (seed + i); break;
+      case TableWireType::Float: value = 0.5 * (seed + static_cast<std::int32_t>(i)); break;
       default: value = "setting text " + std::to_string(i); break;
     }
     row[std::string(column.Name())] = column.Repeated() ? TableJson::array({value, value, value, value}) : value;

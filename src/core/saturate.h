@@ -1,10 +1,13 @@
-// Float to integer conversion without undefined behaviour: truncates toward zero, maps NaN to 0
-// and clamps values beyond the integer's range (including infinities) to the nearest limit.
+// Conversions to an integer type without undefined behaviour or silent wrap-around.
+// From a float: truncates toward zero, maps NaN to 0 and clamps values beyond the integer's
+// range (including infinities) to the nearest limit. From another integer type: clamps to the
+// target's range.
 #pragma once
 
 #include <cmath>
 #include <concepts>
 #include <limits>
+#include <utility>
 
 namespace core {
 
@@ -21,6 +24,14 @@ constexpr Int SaturatingCast(Float value) {
   } else {
     if (value <= Float(-1)) return 0;
   }
+  return static_cast<Int>(value);
+}
+
+template <std::integral Int, std::integral From>
+constexpr Int SaturatingCast(From value) {
+  using Limits = std::numeric_limits<Int>;
+  if (std::cmp_less(value, Limits::min())) return Limits::min();
+  if (std::cmp_greater(value, Limits::max())) return Limits::max();
   return static_cast<Int>(value);
 }
 

@@ -28,8 +28,9 @@ int SequenceLength(std::span<const std::uint8_t> data, std::size_t i) {
     return -1;
   }
   for (int k = 1; k < length; ++k) {
-    if (i + k >= data.size()) return -k;
-    const std::uint8_t byte = data[i + k];
+    const std::size_t at = i + static_cast<std::size_t>(k);  // k is 1 to 3
+    if (at >= data.size()) return -k;
+    const std::uint8_t byte = data[at];
     const std::uint8_t lo = k == 1 ? low : 0x80;
     const std::uint8_t hi = k == 1 ? high : 0xBF;
     if (byte < lo || byte > hi) return -k;

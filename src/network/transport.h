@@ -41,7 +41,7 @@ class Transport {
     // Numeric values are part of the script interface.
     enum class Type : std::int32_t { kReqConnect = 0, kReqDisconnect = 1, kReqSend = 2 };
 
-    explicit Request(Type type) : type(type) {}
+    explicit Request(Type requestType) : type(requestType) {}
     virtual ~Request() = default;
 
     Type type;
@@ -49,8 +49,8 @@ class Transport {
 
   class ReqConnect : public Request {
    public:
-    ReqConnect(asio::ip::address addr, std::uint16_t port)
-        : Request(Type::kReqConnect), addr(std::move(addr)), port(port) {}
+    ReqConnect(asio::ip::address address, std::uint16_t toPort)
+        : Request(Type::kReqConnect), addr(std::move(address)), port(toPort) {}
 
     asio::ip::address addr;
     std::uint16_t port;
@@ -58,7 +58,7 @@ class Transport {
 
   class ReqSend : public Request {
    public:
-    explicit ReqSend(core::Bytes data) : Request(Type::kReqSend), data(std::move(data)) {}
+    explicit ReqSend(core::Bytes bytes) : Request(Type::kReqSend), data(std::move(bytes)) {}
 
     core::Bytes data;
   };

@@ -51,7 +51,7 @@ std::shared_ptr<PackageManifest> PackageBuilder::Build(const PackageSources& sou
     groups[kDigits.find(hash[0])].emplace_back(hash.substr(2), logical);
   }
   std::size_t packageCount = 0;
-  for (const auto& group : groups) packageCount += group.empty() ? 0 : 1;
+  for (const auto& group : groups) packageCount += group.empty() ? 0u : 1u;
 
   const std::filesystem::path packageFolder = bundleDir / PackageConfig::PackagePath;
   auto manifest = std::make_shared<PackageManifest>();

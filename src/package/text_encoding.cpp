@@ -30,7 +30,8 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 std::string DecodeUtf16(std::span<const std::uint8_t> bytes, bool bigEndian) {
   const auto unit = [&](std::size_t at) -> char32_t {
-    return bigEndian ? (bytes[at] << 8) | bytes[at + 1] : bytes[at] | (bytes[at + 1] << 8);
+    const char32_t first = bytes[at], second = bytes[at + 1];
+    return bigEndian ? (first << 8) | second : first | (second << 8);
   };
   std::string out;
   out.reserve(bytes.size());
@@ -96,7 +97,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
       continue;
     }
     lines.emplace_back(text.substr(start, at - start));
-    at += (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ? 2 : 1;
+    at += (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ? 2u : 1u;
     start = at;
   }
   if (start < text.size()) lines.emplace_back(text.substr(start));

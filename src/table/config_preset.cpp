@@ -128,11 +128,10 @@ void Config::PresetTowerAttack() {
 void Config::PresetTowerLines() {
   towerUpgradeType = core::Dictionary<std::int32_t, core::List<std::int32_t>>();
   for (const auto& tower : Tower) {
-    core::List<std::int32_t>* types = towerUpgradeType.Find(tower->UpgradeType);
-    if (!types) {
-      towerUpgradeType.Set(tower->UpgradeType, core::List<std::int32_t>());
-      types = towerUpgradeType.Find(tower->UpgradeType);
+    if (core::List<std::int32_t>* types = towerUpgradeType.Find(tower->UpgradeType)) {
+      types->Add(tower->Type);
+    } else {
+      towerUpgradeType.Set(tower->UpgradeType, core::List<std::int32_t>{tower->Type});
     }
-    types->Add(tower->Type);
   }
 }

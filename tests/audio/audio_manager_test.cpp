@@ -34,21 +34,21 @@ class AudioManagerTest : public ::testing::Test {
 
   AudioManager* const manager_ = testing::Shared().manager;
   const testing::Clips& clips_ = testing::Shared().clips;
-  const testing::AwakeRecord& created_ = testing::Shared().awake;
+  const testing::SetUpRecord& setUp_ = testing::Shared().setUp;
   engine::ConsoleCapture console_;
 };
 
 TEST_F(AudioManagerTest, WakingLoadsTheThemesAndReportsTheMissingOne) {
   EXPECT_EQ(AudioManager::Instance(), manager_);
-  EXPECT_EQ(created_.bgmBeforeLoad, clips_.scene);  // the player's clip until the main theme arrives
-  EXPECT_TRUE(created_.playingBeforeLoad);
-  EXPECT_EQ(created_.playerClipAfterLoad, clips_.main);
-  EXPECT_TRUE(created_.playingAfterLoad);
+  EXPECT_EQ(setUp_.bgmBeforeLoad, clips_.scene);  // the player's clip until the main theme arrives
+  EXPECT_TRUE(setUp_.playingBeforeLoad);
+  EXPECT_EQ(setUp_.playerClipAfterLoad, clips_.main);
+  EXPECT_TRUE(setUp_.playingAfterLoad);
   EXPECT_EQ(manager_->bgm, clips_.main);
   EXPECT_EQ(manager_->bossBgm, clips_.boss);
 
   int rainbowFailures = 0;
-  for (const auto& line : created_.console) {
+  for (const auto& line : setUp_.console) {
     EXPECT_NE(line.text, "load bgm failed");
     EXPECT_NE(line.text, "load boss bgm failed");
     if (line.text == "load rainbow bgm failed") {

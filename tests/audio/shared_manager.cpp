@@ -52,12 +52,12 @@ SharedManager& Shared() {
   object->SetActive(true);
   shared.manager = manager;
 
-  shared.awake.bgmBeforeLoad = manager->bgm;
-  shared.awake.playingBeforeLoad = player->IsPlaying();
+  shared.setUp.bgmBeforeLoad = manager->bgm;
+  shared.setUp.playingBeforeLoad = player->IsPlaying();
   engine::App::Frame(0.016f);
-  shared.awake.playerClipAfterLoad = player->Clip();
-  shared.awake.playingAfterLoad = player->IsPlaying();
-  shared.awake.console = console.Lines();
+  shared.setUp.playerClipAfterLoad = player->Clip();
+  shared.setUp.playingAfterLoad = player->IsPlaying();
+  shared.setUp.console = console.Lines();
   return shared;
 }
 

@@ -20,9 +20,9 @@ struct Clips {
   std::shared_ptr<engine::AudioClip> click = std::make_shared<engine::AudioClip>("click", 0.2f);
 };
 
-// What the manager looked like while it woke: before and after the frame in which its tracks
+// What the manager looked like during its set-up: before and after the frame in which its tracks
 // arrived, and what it wrote to the console.
-struct AwakeRecord {
+struct SetUpRecord {
   std::shared_ptr<engine::AudioClip> bgmBeforeLoad;
   bool playingBeforeLoad = false;
   std::shared_ptr<engine::AudioClip> playerClipAfterLoad;
@@ -33,7 +33,7 @@ struct AwakeRecord {
 struct SharedManager {
   AudioManager* manager = nullptr;
   Clips clips;
-  AwakeRecord awake;
+  SetUpRecord setUp;
   std::filesystem::path persistent;  // the persistent data folder of the run
 };
 

@@ -280,6 +280,7 @@ TEST_F(BattleRecordsTest, MalformedRecordsAreSkippedWithAnErrorAndTheRestApplyOn
   EXPECT_EQ(console.Count("skip record of type 7: it needs 2 arguments and has 1"), 1u);
   EXPECT_EQ(battle->towers.Count(), 1u);
   auto tower = std::dynamic_pointer_cast<Tower>(battle->towers[0]);
+  ASSERT_NE(tower, nullptr);
   EXPECT_FALSE(tower->working);
   EXPECT_EQ(tower->gridPos, GridPos(1, -1));
   EXPECT_TRUE(battle->battleRecord->records.Empty());

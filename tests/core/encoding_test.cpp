@@ -18,7 +18,7 @@ core::Bytes RandomBytes(std::size_t size, unsigned seed) {
 
 TEST(HexTest, RoundTripsEveryByteInLowerCase) {
   core::Bytes all(256);
-  for (int i = 0; i < 256; ++i) all[i] = static_cast<std::uint8_t>(i);
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint8_t>(i);
   const std::string hex = core::ToHex(all);
   EXPECT_EQ(hex.substr(0, 8), "00010203");
   EXPECT_EQ(hex.substr(hex.size() - 4), "feff");

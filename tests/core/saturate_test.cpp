@@ -56,4 +56,15 @@ TEST(SaturatingCastTest, Int64AndUnsignedLimits) {
   EXPECT_EQ(core::SaturatingCast<std::int16_t>(-40000.0f), INT16_MIN);
 }
 
+TEST(SaturatingCastTest, BetweenIntegerTypesClampsToTheTargetRange) {
+  EXPECT_EQ(core::SaturatingCast<std::size_t>(-1), 0u);
+  EXPECT_EQ(core::SaturatingCast<std::size_t>(INT64_MIN), 0u);
+  EXPECT_EQ(core::SaturatingCast<std::size_t>(42), 42u);
+  EXPECT_EQ(core::SaturatingCast<std::int32_t>(std::uint64_t{UINT64_MAX}), INT32_MAX);
+  EXPECT_EQ(core::SaturatingCast<std::int32_t>(std::int64_t{-5000000000}), INT32_MIN);
+  EXPECT_EQ(core::SaturatingCast<std::int32_t>(std::int64_t{-7}), -7);
+  EXPECT_EQ(core::SaturatingCast<std::uint8_t>(300u), 255);
+  EXPECT_EQ(core::SaturatingCast<std::int64_t>(std::uint64_t{UINT64_MAX}), INT64_MAX);
+}
+
 }  // namespace

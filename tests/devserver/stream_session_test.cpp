@@ -60,7 +60,7 @@ TEST_P(StreamSessionTest, EchoesAndResumesAfterTheClientReconnects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, StreamSessionTest, ::testing::Values(0, 1),
-                         [](const auto& info) { return info.param == 0 ? "IPv4" : "IPv6"; });
+                         [](const auto& test) { return test.param == 0 ? "IPv4" : "IPv6"; });
 
 TEST(StreamFaultTest, SplitAnswerWithAppendedDataAndServerCutsLoseNothing) {
   DevServerOptions options = Echo();

@@ -65,7 +65,7 @@ struct Client {
 // The game server's side of one session.
 struct Server {
   // Answers a new-session request; the secret comes from the client's key in it.
-  core::Bytes Accept(const std::string& request, std::uint64_t session = 4242) {
+  core::Bytes Accept(const std::string& request, std::uint64_t newSession = 4242) {
     const auto lines = HandshakeText::SplitLines(request);
     EXPECT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "0");
@@ -75,7 +75,7 @@ struct Server {
     std::copy(secretBytes.begin(), secretBytes.end(), secret.begin());
     encode.emplace(TarvitProtocol::NewRC4Cipher(secret));
     decode.emplace(TarvitProtocol::NewRC4Cipher(secret));
-    this->session = session;
+    session = newSession;
     return Answer(std::to_string(session) + "\n" + HandshakeText::EncodeKey(DH64::PublicKey(priv)));
   }
 

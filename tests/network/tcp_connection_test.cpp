@@ -82,7 +82,7 @@ TEST_P(TcpConnectionTest, WritesLeaveWholeAndInCallOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, TcpConnectionTest, ::testing::Values("127.0.0.1", "::1"),
-                         [](const auto& info) { return std::string(info.param) == "::1" ? "IPv6" : "IPv4"; });
+                         [](const auto& test) { return std::string(test.param) == "::1" ? "IPv6" : "IPv4"; });
 
 }  // namespace
 }  // namespace nettest

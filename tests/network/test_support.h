@@ -142,7 +142,7 @@ inline std::size_t SocketCount() {
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
     std::error_code ec;
     const auto target = std::filesystem::read_symlink(entry.path(), ec).string();
-    n += !ec && target.rfind("socket:", 0) == 0 ? 1 : 0;
+    if (!ec && target.rfind("socket:", 0) == 0) ++n;
   }
   return n;
 }

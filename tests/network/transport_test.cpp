@@ -240,7 +240,7 @@ TEST_P(TransportTest, AFaultWhileDispatchingIsLoggedAndClosesTheConnection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, TransportTest, ::testing::Values("127.0.0.1", "::1"),
-                         [](const auto& info) { return std::string(info.param) == "::1" ? "IPv6" : "IPv4"; });
+                         [](const auto& test) { return std::string(test.param) == "::1" ? "IPv6" : "IPv4"; });
 
 }  // namespace
 }  // namespace nettest

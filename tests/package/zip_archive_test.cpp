@@ -18,6 +18,13 @@ using Halvern::ZipArchiveWriter;
 
 core::Bytes Text(std::string_view text) { return core::ToBytes(text); }
 
+// Little-endian field of `width` bytes at `at` (the ZIP headers' byte order).
+std::size_t FieldAt(const core::Bytes& bytes, std::size_t at, std::size_t width) {
+  std::size_t value = 0;
+  for (std::size_t i = width; i-- > 0;) value = value << 8 | bytes.at(at + i);
+  return value;
+}
+
 core::Bytes SampleArchive() {
   ZipArchiveWriter writer;
   writer.Add("ab/one", Text(std::string(5000, 'x')));
@@ -75,7 +82,7 @@ TEST(ZipArchiveTest, DamagedArchivesThrowNamingThePackage) {
 TEST(ZipArchiveTest, CorruptEntryDataThrowsOnRead) {
   core::Bytes bytes = SampleArchive();
   // The first entry's compressed data follows its 30-byte local header, name and extra field.
-  const std::size_t dataStart = 30 + (bytes[26] | bytes[27] << 8) + (bytes[28] | bytes[29] << 8);
+  const std::size_t dataStart = 30 + FieldAt(bytes, 26, 2) + FieldAt(bytes, 28, 2);
   for (std::size_t n = dataStart; n < dataStart + 8; ++n) bytes[n] ^= 0x5A;
   ZipArchive archive(bytes, "pkg");
   EXPECT_THROW(archive.Read("ab/one"), PackageError);
@@ -86,8 +93,7 @@ TEST(ZipArchiveTest, DeflatedEntryWithAWrongCrcIsCaught) {
   // Both headers of the first entry ("ab/one") get the same wrong CRC, so the archive opens and
   // the data inflates cleanly; only the CRC check can tell.
   core::Bytes bytes = SampleArchive();
-  const std::size_t directory = bytes[bytes.size() - 6] | bytes[bytes.size() - 5] << 8 |
-                                bytes[bytes.size() - 4] << 16 | static_cast<std::size_t>(bytes[bytes.size() - 3]) << 24;
+  const std::size_t directory = FieldAt(bytes, bytes.size() - 6, 4);
   ASSERT_EQ(bytes[directory], 0x50);
   bytes[14] ^= 0x01;              // local header CRC
   bytes[directory + 16] ^= 0x01;  // central directory CRC

@@ -8,9 +8,16 @@
 
 namespace {
 
+constexpr auto kLevels = static_cast<std::size_t>(BattleTimer::LevelCount);
+
+// Bit where the slot index of a level starts.
+constexpr std::uint32_t LevelShift(std::size_t level) {
+  return static_cast<std::uint32_t>(BattleTimer::TimeNearShift + BattleTimer::TimeLevelShift * static_cast<int>(level));
+}
+
 // Level i keeps the expiries that agree with the clock above bit LevelTopShift(i).
-constexpr std::uint32_t LevelTopShift(int level) {
-  return BattleTimer::TimeNearShift + BattleTimer::TimeLevelShift * (level + 1);
+constexpr std::uint32_t LevelTopShift(std::size_t level) {
+  return LevelShift(level + 1);
 }
 
 // The nodes of a list are scattered over the heap and mostly out of cache by the time the list
@@ -91,16 +98,14 @@ void BattleTimer::AddTimerNode(std::shared_ptr<TimerNode> node) {
     nearTimerNodes[e & TimeNearMask].push_back(std::move(node));
     return;
   }
-  for (int level = 0; level < LevelCount - 1; ++level) {
+  for (std::size_t level = 0; level + 1 < kLevels; ++level) {
     const std::uint32_t mask = (1u << LevelTopShift(level)) - 1;
     if ((e | mask) == (c | mask)) {
-      const std::uint32_t shift = TimeNearShift + TimeLevelShift * level;
-      levelTimerNodes[level][(e >> shift) & TimeLevelMask].push_back(std::move(node));
+      levelTimerNodes[level][(e >> LevelShift(level)) & TimeLevelMask].push_back(std::move(node));
       return;
     }
   }
-  const std::uint32_t shift = TimeNearShift + TimeLevelShift * (LevelCount - 1);
-  levelTimerNodes[LevelCount - 1][(e >> shift) & TimeLevelMask].push_back(std::move(node));
+  levelTimerNodes[kLevels - 1][(e >> LevelShift(kLevels - 1)) & TimeLevelMask].push_back(std::move(node));
 }
 
 void BattleTimer::TimerExecute(std::exception_ptr& firstError) {
@@ -165,7 +170,7 @@ void BattleTimer::Update() {
   ++index;
   if ((index & TimeNearMask) == 0) {
     std::uint32_t t = index >> TimeNearShift;
-    for (int level = 0; level < LevelCount; ++level) {
+    for (std::size_t level = 0; level < kLevels; ++level) {
       if ((t & TimeLevelMask) != 0) {
         ReAddAll(levelTimerNodes[level][t & TimeLevelMask]);
         break;

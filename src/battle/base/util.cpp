@@ -104,8 +104,8 @@ std::shared_ptr<engine::AssetsLoad<engine::ObjectTemplate>> Util::LoadTemplatesA
   return engine::AssetStore::LoadAll<engine::ObjectTemplate>(std::move(key));
 }
 
-void Util::RequireObject(const engine::SceneObject* go, const char* operation) {
-  if (go == nullptr) throw std::invalid_argument(std::string(operation) + " needs a scene object");
+void Util::ThrowNoObject(const char* operation) {
+  throw std::invalid_argument(std::string(operation) + " needs a scene object");
 }
 
 }  // namespace TDBattle

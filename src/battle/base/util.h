@@ -109,7 +109,11 @@ class Util {
   }
 
  private:
-  static void RequireObject(const engine::SceneObject* go, const char* operation);
+  // Inline so that the compiler sees that nothing past it runs on a null object.
+  static void RequireObject(const engine::SceneObject* go, const char* operation) {
+    if (go == nullptr) ThrowNoObject(operation);
+  }
+  [[noreturn]] static void ThrowNoObject(const char* operation);
 };
 
 }  // namespace TDBattle

@@ -49,7 +49,7 @@ void App::Frame(float dt) {
     w.RunStarts();
     w.RunUpdates();
     w.routines.RunRoutinePhase(w.clock);
-    w.RunLateUpdates();
+    w.RunAfterFrames();
     w.routines.RunEndOfFramePhase();
     w.ProcessDestroyQueue();
   }
@@ -107,7 +107,7 @@ void App::SetTimeScale(float scale) {
 
 float App::Time() { return static_cast<float>(detail::World::Get().clock.time); }
 float App::RealFrameTime() { return static_cast<float>(detail::World::Get().clock.realFrameTime); }
-float App::RealTime() { return static_cast<float>(detail::World::Get().clock.Realtime()); }
+float App::RealTime() { return static_cast<float>(detail::World::Get().clock.RealTime()); }
 void App::UseWallClock(bool wallClock) { detail::World::Get().clock.wallClock = wallClock; }
 
 void App::Quit() {

@@ -28,7 +28,7 @@ struct FrameClock {
     realFrameTime += dt;
   }
 
-  double Realtime() const {
+  double RealTime() const {
     if (!wallClock) return realFrameTime;
     return std::chrono::duration<double>(SteadyClock::now() - start).count();
   }

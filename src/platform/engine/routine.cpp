@@ -68,7 +68,7 @@ void RoutineWait::await_suspend(Routine::Handle h) {
       state->waitTarget = clock.time + seconds_;
       break;
     case Kind::RealSeconds:
-      state->waitTarget = clock.Realtime() + seconds_;
+      state->waitTarget = clock.RealTime() + seconds_;
       break;
     case Kind::EndOfFrame:
       state->waitStart = state->scheduler->EndOfFramePass();

@@ -73,7 +73,7 @@ void RoutineScheduler::RunRoutinePhase(const FrameClock& clock) {
         ready = clock.frameCount > s->waitStart && clock.time >= s->waitTarget;
         break;
       case RoutineWait::Kind::RealSeconds:
-        ready = clock.frameCount > s->waitStart && clock.Realtime() >= s->waitTarget;
+        ready = clock.frameCount > s->waitStart && clock.RealTime() >= s->waitTarget;
         break;
       case RoutineWait::Kind::EndOfFrame:
         ready = false;

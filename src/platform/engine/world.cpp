@@ -330,7 +330,7 @@ void World::RunUpdates() {
   }
 }
 
-void World::RunLateUpdates() {
+void World::RunAfterFrames() {
   std::size_t count = updateList_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = updateList_[i];

@@ -56,7 +56,7 @@ class World {
   // Frame phases.
   void RunStarts();
   void RunUpdates();
-  void RunLateUpdates();
+  void RunAfterFrames();
   void ProcessDestroyQueue();
   void ProcessSceneRequests();
 

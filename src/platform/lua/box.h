@@ -39,7 +39,7 @@ Box* ToBox(lua_State* L, int index);
 
 // The object at `index` as a pointer to `type` (or a base of what the box holds). Throws
 // ConversionError for other values and DestroyedObjectError for a destroyed object.
-void* CheckObject(lua_State* L, int index, const TypeBinding& type);
+[[gnu::returns_nonnull]] void* CheckObject(lua_State* L, int index, const TypeBinding& type);
 // Whether the value at `index` is an object usable as `type` (dead ones included).
 bool IsObject(lua_State* L, int index, const TypeBinding& type);
 

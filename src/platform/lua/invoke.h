@@ -104,7 +104,7 @@ struct ParamLayout {
   static constexpr std::array<int, sizeof...(P) + 1> offsets = [] {
     std::array<int, sizeof...(P) + 1> result{};
     [[maybe_unused]] int offset = 0;
-    [[maybe_unused]] int i = 0;
+    [[maybe_unused]] std::size_t i = 0;
     ((result[i++] = offset, offset += P::consumes), ...);
     result[sizeof...(P)] = offset;
     return result;

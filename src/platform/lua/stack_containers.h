@@ -123,8 +123,8 @@ void EnsureListBinding() {
     auto& list = *static_cast<List*>(self);
     list[detail::ListIndex<T>(L, key, TypeOf<List>())] = T(Stack<T>::Get(L, value));
   };
-  binding.pairs = [](lua_State* L, void*) {
-    lua_pushcfunction(L, [](lua_State* L) {
+  binding.pairs = [](lua_State* state, void*) {
+    lua_pushcfunction(state, [](lua_State* L) {
       return Guarded(L, nullptr, [L] {
         auto& list = *static_cast<List*>(CheckObject(L, 1, TypeOf<List>()));
         const lua_Integer next = lua_tointeger(L, 2) + 1;
@@ -134,8 +134,8 @@ void EnsureListBinding() {
         return 2;
       });
     });
-    lua_pushvalue(L, 1);
-    lua_pushinteger(L, -1);
+    lua_pushvalue(state, 1);
+    lua_pushinteger(state, -1);
     return 3;
   };
   ClassBuilder<List> builder(binding);
@@ -233,12 +233,12 @@ void EnsureDictionaryBinding() {
       lua_rawseti(L, -2, i);
     }
     lua_pushinteger(L, 0);
-    lua_pushcclosure(L, [](lua_State* L) {
-      const lua_Integer next = lua_tointeger(L, lua_upvalueindex(3)) + 1;
-      if (lua_rawgeti(L, lua_upvalueindex(1), next) == LUA_TNIL) return 0;
-      lua_rawgeti(L, lua_upvalueindex(2), next);
-      lua_pushinteger(L, next);
-      lua_replace(L, lua_upvalueindex(3));
+    lua_pushcclosure(L, [](lua_State* iteration) {
+      const lua_Integer next = lua_tointeger(iteration, lua_upvalueindex(3)) + 1;
+      if (lua_rawgeti(iteration, lua_upvalueindex(1), next) == LUA_TNIL) return 0;
+      lua_rawgeti(iteration, lua_upvalueindex(2), next);
+      lua_pushinteger(iteration, next);
+      lua_replace(iteration, lua_upvalueindex(3));
       return 2;
     }, 3);
     lua_pushnil(L);

@@ -68,7 +68,8 @@ struct Stack<std::function<R(A...)>> {
     if (type <= LUA_TNIL) return F();
     if (type == LUA_TFUNCTION) return F(Callback{ScriptFunction(L, index)});
     if (Box* box = ToBox(L, index); box != nullptr && box->type == &TypeOf<F>()) {
-      return *static_cast<const F*>(box->Get());
+      // Through CheckObject: a released box holds no function and is refused with an error.
+      return *static_cast<const F*>(CheckObject(L, index, TypeOf<F>()));
     }
     if (luaL_getmetafield(L, index, "__call") != LUA_TNIL) {
       lua_pop(L, 1);

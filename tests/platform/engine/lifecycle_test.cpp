@@ -163,7 +163,7 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
   EXPECT_EQ(j.back(), "r:OnDestroyed");
 }
 
-TEST_F(LifecycleTest, OnDestroyOnlyForComponentsThatWoke) {
+TEST_F(LifecycleTest, OnDestroyedOnlyForComponentsThatWereCreated) {
   Journal& j = journal_;
   SceneObject* go = SceneObject::Create("sleeper");
   go->SetActive(false);
@@ -173,7 +173,7 @@ TEST_F(LifecycleTest, OnDestroyOnlyForComponentsThatWoke) {
   EXPECT_TRUE(j.empty());
 }
 
-TEST_F(LifecycleTest, DestroyCalledFromOnDestroyIsCarriedOutInTheSameFrame) {
+TEST_F(LifecycleTest, DestroyCalledFromOnDestroyedIsCarriedOutInTheSameFrame) {
   struct Chain : Component {
     ENGINE_OBJECT_TYPE(Chain, Component, "Test.Chain")
     Ref<SceneObject> next;

@@ -57,7 +57,7 @@ TEST_F(RoutineTest, SecondsFollowGameTimeAndRealSecondsIgnoreTheScale) {
   EXPECT_EQ(zeroDone, 7);
 }
 
-TEST_F(RoutineTest, EndOfFrameResumesAfterLateUpdateBeforeDestruction) {
+TEST_F(RoutineTest, EndOfFrameResumesAfterAfterFrameBeforeDestruction) {
   struct Late : Component {
     ENGINE_OBJECT_TYPE(Late, Component, "Test.Late")
     std::vector<std::string>* journal = nullptr;
@@ -68,10 +68,10 @@ TEST_F(RoutineTest, EndOfFrameResumesAfterLateUpdateBeforeDestruction) {
   SceneObject* go = SceneObject::Create("go");
   auto* late = go->AddComponent<Late>();
   late->journal = &journal_;
-  auto body = [](std::vector<std::string>* j, SceneObject* go) -> Routine {
+  auto body = [](std::vector<std::string>* j, SceneObject* owner) -> Routine {
     co_await WaitEndOfFrame();
     j->push_back("EndOfFrame");
-    Destroy(go);
+    Destroy(owner);
     co_await WaitEndOfFrame();
     j->push_back("never: the owner is destroyed at the end of this frame");
   };
@@ -85,11 +85,11 @@ TEST_F(RoutineTest, WaitUntilAndWhile) {
   RoutineHost host;
   bool flag = true;
   int phase = 0;
-  auto body = [](bool* flag, int* phase) -> Routine {
-    co_await WaitUntil([flag] { return *flag; });  // already true: no frame lost
-    *phase = 1;
-    co_await WaitWhile([flag] { return *flag; });
-    *phase = 2;
+  auto body = [](bool* holds, int* reached) -> Routine {
+    co_await WaitUntil([holds] { return *holds; });  // already true: no frame lost
+    *reached = 1;
+    co_await WaitWhile([holds] { return *holds; });
+    *reached = 2;
   };
   host.StartRoutine(body(&flag, &phase));
   EXPECT_EQ(phase, 1);
@@ -105,12 +105,12 @@ TEST_F(RoutineTest, ThrowingPredicateEndsOnlyThatRoutine) {
   bool armed = false;
   int steps = 0;
   bool after = false;
-  auto body = [](bool* armed, bool* after) -> Routine {
-    co_await WaitUntil([armed]() -> bool {
-      if (*armed) throw std::runtime_error("predicate broke");
+  auto body = [](bool* throws, bool* resumed) -> Routine {
+    co_await WaitUntil([throws]() -> bool {
+      if (*throws) throw std::runtime_error("predicate broke");
       return false;
     });
-    *after = true;
+    *resumed = true;
   };
   RoutineHandle bad = host.StartRoutine(body(&armed, &after));
   host.StartRoutine(Steps(&steps, &WaitFrame));
@@ -158,16 +158,16 @@ TEST_F(RoutineTest, WaitsForAnotherRoutineAndForOperations) {
   RoutineHandle ticker = host.StartRoutine(Steps(&steps, &WaitFrame));
   auto op = std::make_shared<PendingOperation>("test op");
   std::vector<std::int64_t> frames;
-  auto body = [](RoutineHandle other, std::shared_ptr<PendingOperation> op, std::vector<std::int64_t>* frames) -> Routine {
-    co_await op;
-    frames->push_back(App::FrameCount());
+  auto body = [](RoutineHandle other, std::shared_ptr<PendingOperation> operation, std::vector<std::int64_t>* seen) -> Routine {
+    co_await operation;
+    seen->push_back(App::FrameCount());
     co_await other;
-    frames->push_back(App::FrameCount());
+    seen->push_back(App::FrameCount());
     co_await RoutineHandle();  // empty: continues at once
-    co_await op;               // done: continues at once
-    frames->push_back(App::FrameCount());
+    co_await operation;  // done: continues at once
+    seen->push_back(App::FrameCount());
     co_await std::shared_ptr<PendingOperation>();
-    frames->push_back(-1);
+    seen->push_back(-1);
   };
   host.StartRoutine(body(ticker, op, &frames));
   App::Frame(0.1f);

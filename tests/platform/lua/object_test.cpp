@@ -129,5 +129,15 @@ TEST_F(ObjectTest, CallablesCrossBothWays) {
   EXPECT_FALSE(unit->Modifier);
 }
 
+TEST_F(ObjectTest, AFinalisedNativeFunctionIsRefusedAsAnArgument) {
+  auto unit = std::make_shared<Unit>();
+  unit->Modifier = [](int x) { return x + 1; };
+  vm_->Globals().Set("unit", unit);
+  // A finaliser that runs early (here called by hand) leaves the box without its function.
+  const std::string error = ErrorOf("local f = unit.Modifier getmetatable(f).__gc(f) unit.Modifier = f");
+  EXPECT_NE(error.find("destroyed"), std::string::npos) << error;
+  EXPECT_EQ(unit->ApplyModifier(1), 2);
+}
+
 }  // namespace
 }  // namespace bindtest
