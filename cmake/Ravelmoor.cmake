@@ -147,7 +147,9 @@ function(rm_test)
   target_compile_options(${A_NAME} PRIVATE -Wno-null-dereference)
   set(properties TIMEOUT 600)
   if(A_LABELS)
-    list(APPEND properties LABELS "${A_LABELS}")
+    # Several labels stay one property value when the property list is expanded.
+    string(REPLACE ";" "\\;" labels "${A_LABELS}")
+    list(APPEND properties LABELS "${labels}")
   endif()
   if(A_PER_TEST)
     gtest_discover_tests(${A_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} TEST_PREFIX "${A_NAME}."
