@@ -67,16 +67,25 @@ void BattleProperty::Init(const RuneList& runes, const BuffList& buffs, const Te
   RefreshTowerKindAddions(towerKindLevels);
 }
 
+void BattleProperty::ReplaceEntries(KindTable& target, const KindTable& source) {
+  target.Clear();
+  for (const auto& [kind, value] : source) target.Set(kind, value);
+}
+
 void BattleProperty::GetRunes(const RuneList& runes, std::int32_t challengeId) {
-  runeAdditionalTowerAttackPower.Clear();
-  runeAdditionalTowerCritDamge.Clear();
-  runeMonsterDropMoreGoldRate = 0;
-  if (!runes) return;
-  for (const auto& rune : *runes) {
-    if (!rune) throw std::invalid_argument("BattleProperty.GetRunes: the rune list holds an empty entry");
-    GetRune(*rune);
+  // Computed aside and copied in, so a failure leaves the tables as they were; the dictionaries
+  // themselves stay the ones scripts may hold.
+  BattleProperty fresh(config_);
+  if (runes) {
+    for (const auto& rune : *runes) {
+      if (!rune) throw std::invalid_argument("BattleProperty.GetRunes: the rune list holds an empty entry");
+      fresh.GetRune(*rune);
+    }
+    fresh.GetChallengeRune(challengeId);
   }
-  GetChallengeRune(challengeId);
+  ReplaceEntries(runeAdditionalTowerAttackPower, fresh.runeAdditionalTowerAttackPower);
+  ReplaceEntries(runeAdditionalTowerCritDamge, fresh.runeAdditionalTowerCritDamge);
+  runeMonsterDropMoreGoldRate = fresh.runeMonsterDropMoreGoldRate;
 }
 
 void BattleProperty::GetRune(const Rune& rune) {
@@ -151,16 +160,19 @@ void BattleProperty::RefreshKindAddition(std::int32_t towerKind, std::int32_t le
 }
 
 void BattleProperty::GetGods(const GodList& gods) {
-  godAdditionalTowerAttackPower.Clear();
-  godAdditionalTowerCritDamage.Clear();
-  godAdditionalTowerCritRate.Clear();
-  godAdditionalTowerAttackSpeed.Clear();
-  godAdditionalTowerRange.Clear();
-  if (!gods) return;
-  for (const auto& god : *gods) {
-    if (!god) throw std::invalid_argument("BattleProperty.GetGods: the god list holds an empty entry");
-    GetGod(*god);
+  // Computed aside and copied in, as the runes are.
+  BattleProperty fresh(config_);
+  if (gods) {
+    for (const auto& god : *gods) {
+      if (!god) throw std::invalid_argument("BattleProperty.GetGods: the god list holds an empty entry");
+      fresh.GetGod(*god);
+    }
   }
+  ReplaceEntries(godAdditionalTowerAttackPower, fresh.godAdditionalTowerAttackPower);
+  ReplaceEntries(godAdditionalTowerCritDamage, fresh.godAdditionalTowerCritDamage);
+  ReplaceEntries(godAdditionalTowerCritRate, fresh.godAdditionalTowerCritRate);
+  ReplaceEntries(godAdditionalTowerAttackSpeed, fresh.godAdditionalTowerAttackSpeed);
+  ReplaceEntries(godAdditionalTowerRange, fresh.godAdditionalTowerRange);
 }
 
 void BattleProperty::GetGod(const GodInfo& god) {

@@ -5,9 +5,9 @@
 // The bonuses are read from the config tables: the registry handed to the constructor, else
 // Config::Instance() at each recomputation. A rune, tech, level, god or blessing missing from
 // the tables is a data error (ConfigError naming the table and key); a tower kind outside 1-4 or
-// a kind-level list without four entries is a caller error (std::invalid_argument). Both leave
-// the tables as the failed step found them, except the table being recomputed, which starts
-// empty as every recomputation does.
+// a kind-level list without four entries is a caller error (std::invalid_argument). A failed
+// GetRunes, GetGods, GetTech or RefreshKindAddition leaves the tables as they were; Init stops
+// at the failed step.
 #pragma once
 
 #include <cstdint>
@@ -93,6 +93,7 @@ class BattleProperty {
   void GodAddRange(TowerKind kind, float value) { AddTo(godAdditionalTowerRange, kind, value); }
 
   static void AddTo(KindTable& table, TowerKind kind, float value);
+  static void ReplaceEntries(KindTable& target, const KindTable& source);
   static float ValueOf(const KindTable& table, TowerKind kind);
 
   std::shared_ptr<const Config> config_;

@@ -134,12 +134,20 @@ TEST_F(BattlePropertyTest, BadKindsAndMissingRowsAreClearErrorsThatWriteNothingE
   EXPECT_THAT([&] { property_.RefreshKindAddition(4, 5); },
               ThrowsMessage<std::out_of_range>(HasSubstr("kindAdditions has 1 entries")));
 
-  EXPECT_THAT([&] { property_.GetRunes(Runes({{99, 1}}), 0); },
+  property_.GetRunes(Runes({{10, 1}}), 101);
+  const auto melee = property_.runeAdditionalTowerAttackPower;
+  EXPECT_THAT([&] { property_.GetRunes(Runes({{13, 1}, {99, 1}}), 0); },
               ThrowsMessage<ConfigError>(HasSubstr("RuneDefine 99")));
+  EXPECT_TRUE(property_.runeAdditionalTowerAttackPower.SameAs(melee));
+  EXPECT_FLOAT_EQ(Of(melee, TowerKind::Melee), 0.1f) << "a failed recomputation keeps the tables";
+  EXPECT_EQ(melee.Count(), 1u);
   EXPECT_THAT([&] { property_.RefreshKindAddition(2, 77); },
               ThrowsMessage<ConfigError>(HasSubstr("TowerAdditionAllDefine 77")));
-  EXPECT_THAT([&] { property_.GetGods(core::List<std::shared_ptr<GodInfo>>{God(8, {1})}); },
+  property_.GetGods(core::List<std::shared_ptr<GodInfo>>{God(2, {1})});
+  EXPECT_THAT([&] { property_.GetGods(core::List<std::shared_ptr<GodInfo>>{God(1, {1}), God(8, {1})}); },
               ThrowsMessage<ConfigError>(HasSubstr("GodDefine 8")));
+  EXPECT_FLOAT_EQ(Of(property_.godAdditionalTowerCritRate, TowerKind::Range), 0.1f);
+  EXPECT_EQ(property_.godAdditionalTowerAttackPower.Count(), 0u);
 }
 
 TEST_F(BattlePropertyTest, CriticalDamageAddsTheCommonValueAndBothBonuses) {
