@@ -80,12 +80,13 @@ const Fixture& Data() {
 }
 
 void Report(benchmark::State& state, std::size_t allocated) {
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRecords));
+  const double records = static_cast<double>(state.iterations()) * static_cast<double>(kRecords);
+  state.SetItemsProcessed(state.iterations() * static_cast<benchmark::IterationCount>(kRecords));
   state.counters["ns/record"] =
       benchmark::Counter(static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate |
                                                             benchmark::Counter::kInvert);
   state.counters["allocs/record"] =
-      static_cast<double>(allocated) / static_cast<double>(state.iterations() * kRecords);
+      static_cast<double>(allocated) / records;
 }
 
 // Each iteration starts a wave (startWave), so the attackers' entries are made anew inside the
