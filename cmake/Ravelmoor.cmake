@@ -145,10 +145,10 @@ function(rm_test)
   # inlined containers and streams (vector relocation, stream buffers), which it cannot prove
   # non-null; the analysis stays on for everything else.
   target_compile_options(${A_NAME} PRIVATE -Wno-null-dereference)
+  # Several labels form one list argument; escaped so that it survives the property lists.
+  string(REPLACE ";" "\\;" labels "${A_LABELS}")
   set(properties TIMEOUT 600)
   if(A_LABELS)
-    # Several labels stay one property value.
-    string(REPLACE ";" "\\;" labels "${A_LABELS}")
     list(APPEND properties LABELS "${labels}")
   endif()
   if(A_PER_TEST)

@@ -1,3 +1,3 @@
-// Asio's compiled TLS part, which separate compilation leaves out of the network library's
-// asio_library.cpp (the client itself speaks no TLS through asio).
+// Asio's compiled TLS part, built once for the content service (the network library builds the
+// rest of Asio's compiled code).
 #include <asio/ssl/impl/src.hpp>
