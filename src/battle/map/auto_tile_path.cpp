@@ -70,10 +70,9 @@ void AutoTilePath::GenPathView(const std::vector<core::List<GridPos>>& paths, en
     for (std::size_t i = 1; i + 1 < path.Count(); ++i) {
       const auto sides = static_cast<std::int32_t>(GetDir(path[i - 1], path[i])) |
                          static_cast<std::int32_t>(GetDir(path[i + 1], path[i]));
-      std::shared_ptr<Tile> tile;
-      if (const std::shared_ptr<Tile>* entry = pathViews.Find(path[i]); entry != nullptr && *entry) {
-        tile = *entry;
-      } else {
+      const std::shared_ptr<Tile>* found = pathViews.Find(path[i]);
+      std::shared_ptr<Tile> tile = found != nullptr ? *found : nullptr;
+      if (!tile) {
         tile = std::make_shared<Tile>();
         pathViews.Set(path[i], tile);
       }
