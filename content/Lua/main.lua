@@ -8,12 +8,15 @@ local Log = Halvern.Log
 local json = require("json")
 local report = require("launch_report")
 local echo_talk = require("echo_talk")
+local demo_view = require("demo_view")
 
 local main = {
   -- Frames this VM has seen through the per-frame hub; the client reports it.
   framesSeen = 0,
   -- The conversation with the game server's echo (see echo_talk), when there is a server.
   echo = nil,
+  -- The demo view bound to its view-model (see demo_view), once bootstrapped.
+  view = nil,
 }
 
 local function CountFrame()
@@ -49,11 +52,13 @@ end
 
 function main.Bootstrap()
   Log.Info("main.Bootstrap", report.Line("bootstrap", { framesSeen = main.framesSeen }))
+  main.view = demo_view.Show()
 end
 
 function main.Quit()
   -- The hub outlives this VM: leave it before the VM goes.
   Halvern.UpdateManager.Instance.OnUpdate:Remove(CountFrame)
+  if main.view then main.view.stop() end
   Log.Info("main.Quit", report.Line("quit", { framesSeen = main.framesSeen }))
 end
 

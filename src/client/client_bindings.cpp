@@ -5,6 +5,7 @@
 #include "audio/bindings.h"
 #include "battle/base/util_bindings.h"
 #include "battle/bindings.h"
+#include "mvvm/bindings.h"
 #include "network/bindings.h"
 #include "package/bindings.h"
 #include "platform/lua/type_binding.h"
@@ -22,6 +23,7 @@ void RegisterClientBindings() {
   registry.Use("battle", RegisterBattleBindings);
   registry.Use("battle/util", RegisterBattleUtilBindings);
   registry.Use("table", RegisterTableBindings);
+  registry.Use("mvvm", Halvern::RegisterMvvmBindings);
   // Bad texts in the tables reach the game's error reporting while a script host is up; the
   // registry logs them itself either way.
   Config::SetErrorCapture([](const std::string& type, const std::string& message) {

@@ -161,6 +161,14 @@ std::string ScriptLine(const ClientSummary& s) {
          (frames.empty() ? "" : "; frames the script counted: " + frames);
 }
 
+std::string ViewLine(const ClientSummary& s) {
+  const auto settled = std::count_if(s.launches.begin(), s.launches.end(),
+                                     [](const LaunchRecord& l) { return l.view && l.view->done; });
+  if (settled == 0) return "not shown";
+  return "Views/DemoPanel.json bound by the demo view-model in " + std::to_string(settled) + " of " +
+         std::to_string(s.launches.size()) + " launches; it shows " + s.launches.front().view->shows;
+}
+
 }  // namespace
 
 std::string ClientSummary::BootError() const {
@@ -266,6 +274,7 @@ void PrintSummary(const ClientSummary& s, std::ostream& out) {
       << "  config tables        " << ConfigLine(s) << "\n"
       << "  main script          " << ScriptLine(s) << "\n"
       << "  game server          " << ServerLine(s) << "\n"
+      << "  demo view            " << ViewLine(s) << "\n"
       << "  demo battle          " << BattleLine(s) << "\n";
   if (const std::string error = s.BootError(); !error.empty()) out << "  boot error           " << error << "\n";
   out << "  status               "

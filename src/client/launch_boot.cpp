@@ -134,6 +134,31 @@ engine::Routine LaunchBoot::Boot() {
     }
   }
 
+  {
+    const Clock::time_point limit = Clock::now() + kViewLimit;
+    std::string broken;
+    co_await engine::WaitUntil([&, this] {
+      try {
+        record_->view = ReadScriptView();
+      } catch (const std::exception& e) {
+        broken = e.what();
+      }
+      return !broken.empty() || !record_->view || record_->view->done || !record_->view->error.empty() ||
+             Clock::now() >= limit;
+    });
+    if (!broken.empty()) {
+      Fail("demo view", "the view state cannot be read: " + broken);
+      co_return;
+    }
+    // A main script without a view state shows no view; one with a view must settle.
+    if (record_->view && !record_->view->done) {
+      Fail("demo view", record_->view->error.empty() ? "not settled within " + std::to_string(kViewLimit.count()) + " s"
+                                                     : record_->view->error);
+      co_return;
+    }
+    if (record_->view) Log::Info("Demo view:", record_->view->shows);
+  }
+
   if (!Step("demo battle", [&] { battle_ = std::make_unique<DemoBattle>(); })) co_return;
   co_await engine::WaitUntil([this] { return battle_->Finished(); });
   record_->battle = battle_->Report();

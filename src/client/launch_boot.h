@@ -52,6 +52,7 @@ struct LaunchRecord {
   int connectAttempts = 0;   // connections tried before the first came up (or the boot gave up)
   bool connected = false;
   std::optional<ScriptEcho> echo;      // the main script's echo conversation, once it ended
+  std::optional<ScriptView> view;      // the main script's demo view, once it settled
   std::optional<BattleReport> battle;  // once the demo battle ended
   bool finished = false;     // every step done
   std::string error;         // the step that failed, or empty
@@ -75,6 +76,8 @@ class LaunchBoot final : public engine::Component {
   static constexpr std::chrono::seconds kConnectLimit{20};
   // How long the main script's echo conversation may take after the bootstrap.
   static constexpr std::chrono::seconds kEchoLimit{5};
+  // The demo view settles within a second of frames; this bounds a view-model that never does.
+  static constexpr std::chrono::seconds kViewLimit{5};
   // How long a whole launch may take.
   static constexpr std::chrono::seconds kLaunchLimit{60};
 

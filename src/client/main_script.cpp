@@ -80,4 +80,14 @@ std::optional<ScriptEcho> ReadScriptEcho() {
   return state;
 }
 
+std::optional<ScriptView> ReadScriptView() {
+  const auto view = MainModule().Get<engine::lua::ScriptTable>("view");
+  if (view.Empty()) return std::nullopt;
+  ScriptView state;
+  state.done = view.Get<std::optional<bool>>("done").value_or(false);
+  state.shows = view.Get<std::optional<std::string>>("shows").value_or("");
+  state.error = view.Get<std::optional<std::string>>("error").value_or("");
+  return state;
+}
+
 }  // namespace client

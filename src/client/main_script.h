@@ -43,4 +43,13 @@ struct ScriptEcho {
 // None while the module keeps no conversation.
 std::optional<ScriptEcho> ReadScriptEcho();
 
+// The demo view's state (main.view): done once the view-model has seen the controls settle.
+struct ScriptView {
+  bool done = false;
+  std::string shows;  // what the controls show, as the view-model reads them
+  std::string error;
+};
+
+std::optional<ScriptView> ReadScriptView();
+
 }  // namespace client

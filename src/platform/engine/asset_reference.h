@@ -11,6 +11,8 @@ namespace engine {
 
 struct AssetReference {
   std::string key;
+  // A picture inside the referenced atlas, for loads through the reference (empty: none).
+  std::string subObjectName{};
 
   // A reference that names something (it may still fail to load).
   bool HasKey() const { return !key.empty(); }

@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "platform/engine/asset_store.h"
+#include "platform/engine/object_clone.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/quaternion.h"
@@ -109,7 +110,7 @@ const TypeBinding* BindingOf(engine::Object& object) {
 
 class Builder final : public SceneReader {
  public:
-  explicit Builder(const std::string& source) : source_(source) {}
+  Builder(const std::string& source, std::shared_ptr<const json> document) : source_(source), document_(std::move(document)) {}
 
   engine::Object* Resolve(const json& reference, const engine::TypeInfo& type) override {
     if (!reference.is_object() || reference.size() != 1 || !reference.contains("ref") || !reference["ref"].is_string()) {
@@ -131,6 +132,7 @@ class Builder final : public SceneReader {
 
   engine::SceneObject* Create(const json& description, engine::SceneObject* parent, bool root) {
     engine::SceneObject* object = engine::SceneObject::Create(description.value("name", std::string("New Object")), parent);
+    RecordCloneSource(*object, description);
     if (root) {
       object->SetActive(false);
       roots_.push_back({object, description.value("active", true)});
@@ -198,12 +200,28 @@ class Builder final : public SceneReader {
     std::string where;
   };
 
+  // Copies of the object build its description again (under a builder of their own).
+  void RecordCloneSource(const engine::SceneObject& object, const json& description) const {
+    engine::SetCloneSource(object, [document = document_, node = &description, source = source_](engine::SceneObject* parent) {
+      Builder builder(source, document);
+      try {
+        engine::SceneObject* copy = builder.Create(*node, parent, true);
+        builder.Finish();
+        return copy;
+      } catch (...) {
+        builder.Abandon();
+        throw;
+      }
+    });
+  }
+
   void Remember(const json& description, engine::Object* object) {
     const auto id = description.find("id");
     if (id != description.end()) ids_[id->get<std::string>()] = object;
   }
 
   const std::string& source_;
+  std::shared_ptr<const json> document_;
   std::map<std::string, engine::Object*> ids_;
   std::vector<std::pair<engine::SceneObject*, bool>> roots_;
   std::vector<Pending> pending_;
@@ -214,16 +232,18 @@ class Builder final : public SceneReader {
 SceneFile SceneFile::Parse(std::string_view text, std::string source) {
   SceneFile file;
   file.source_ = std::move(source);
+  json document;
   try {
-    file.document_ = json::parse(text);
+    document = json::parse(text);
   } catch (const json::exception& error) {
     Fail(file.source_, "", std::string("not valid JSON: ") + error.what());
   }
-  if (!file.document_.is_object() || !file.document_.contains("objects") || !file.document_["objects"].is_array()) {
+  if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
     Fail(file.source_, "", "expected an object with an \"objects\" array");
   }
   std::set<std::string> ids;
-  for (const auto& object : file.document_["objects"]) CheckObject(object, file.source_, ids);
+  for (const auto& object : document["objects"]) CheckObject(object, file.source_, ids);
+  file.document_ = std::make_shared<const json>(std::move(document));
   return file;
 }
 
@@ -231,9 +251,9 @@ SceneFile SceneFile::Load(const std::string& path) { return Parse(core::ReadFile
 
 std::vector<engine::SceneObject*> SceneFile::CreateObjects(engine::SceneObject* parent) const {
   UseCoreBindings();
-  Builder builder(source_);
+  Builder builder(source_, document_);
   try {
-    for (const auto& object : document_["objects"]) builder.Create(object, parent, true);
+    for (const auto& object : document_->at("objects")) builder.Create(object, parent, true);
     builder.Finish();
   } catch (...) {
     builder.Abandon();
@@ -243,10 +263,10 @@ std::vector<engine::SceneObject*> SceneFile::CreateObjects(engine::SceneObject* 
 }
 
 void SceneFile::BuildInto(engine::SceneObject& root) const {
-  if (document_["objects"].size() != 1) Fail(source_, "", "a template has exactly one root object");
+  if (document_->at("objects").size() != 1) Fail(source_, "", "a template has exactly one root object");
   UseCoreBindings();
-  Builder builder(source_);
-  builder.Fill(document_["objects"][0], root);
+  Builder builder(source_, document_);
+  builder.Fill(document_->at("objects")[0], root);
   builder.Finish();
 }
 
@@ -269,7 +289,7 @@ void SceneFile::RegisterTemplateLoader() {
       engine::ObjectTemplate::kTypeName,
       [](const engine::AssetEntry& entry, std::string_view text) -> std::shared_ptr<engine::Asset> {
         auto file = std::make_shared<const SceneFile>(Parse(text, entry.file));
-        const json& objects = file->document_["objects"];
+        const json& objects = file->document_->at("objects");
         if (objects.size() != 1) Fail(file->source_, "", "a template has exactly one root object");
         const std::string name = objects[0].value("name", entry.key.substr(entry.key.rfind('/') + 1));
         return std::make_shared<engine::ObjectTemplate>(

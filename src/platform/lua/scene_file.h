@@ -9,6 +9,7 @@
 // and throws core::FormatError naming the file and the object.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,7 @@ class SceneFile {
   static void RegisterTemplateLoader();
 
  private:
-  nlohmann::json document_;
+  std::shared_ptr<const nlohmann::json> document_;
   std::string source_;
 };
 
