@@ -11,6 +11,14 @@ if(RAVELMOOR_SANITIZE)
   add_link_options(-fsanitize=${RAVELMOOR_SANITIZE})
 endif()
 
+# The fuzz build instruments every library for coverage; only the fuzz targets link the
+# libFuzzer driver (fuzz/CMakeLists.txt).
+option(RAVELMOOR_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+if(RAVELMOOR_FUZZ)
+  # clang 14 cannot emit the function-type check's data for coroutine frames.
+  add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function)
+endif()
+
 # The ThreadSanitizer run builds only the suites labelled "threads", the optimised run of
 # ./dev test only those labelled "deterministic" (results that must not depend on the build).
 foreach(group threads_tests deterministic_tests benchmarks)

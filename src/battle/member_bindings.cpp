@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <memory>
 
 #include "battle/actions.h"
@@ -13,6 +14,7 @@
 #include "battle/units/god.h"
 #include "battle/units/monster.h"
 #include "battle/units/tower.h"
+#include "battle/units/unit.h"
 #include "platform/engine/component.h"
 #include "platform/lua/binding.h"
 
@@ -25,8 +27,36 @@ void RegisterBattleMemberBindings(lua::Registry& registry) {
   registry.Class<Map>("Map")
       .Constructor(ForBattle<Map>())
       .Property("battle", WeakGetter(&Map::battle), WeakSetter(&Map::battle))
+      .Field("mapData", &Map::mapData)
+      .ReadOnly("autoTilePath", &Map::autoTilePath)
       .Field("paths", &Map::paths)
-      .Field("levelWorldMapId", &Map::levelWorldMapId);
+      .Field("levelWorldMapId", &Map::levelWorldMapId)
+      .Field("mapStyle", &Map::mapStyle)
+      .Field("mapLevels", &Map::mapLevels)
+      .Field("additionHp", &Map::additionHp)
+      .Field("gold", &Map::gold)
+      .Property("MapLevels", &Map::MapLevels)
+      .Property("AdditionHp", &Map::AdditionHp)
+      .Property("Gold", &Map::Gold)
+      .Property("EnemyNumber", &Map::EnemyNumber)
+      .Method("Init", [](Map& map, std::int32_t id) { map.Init(id); })
+      .Method("SetPath", &Map::SetPath)
+      .Method("SetSavedPath", &Map::SetSavedPath)
+      .Method("GenNewPath", &Map::GenNewPath)
+      .Method("IsOnPath", &Map::IsOnPath)
+      .Method("SetPathBlink", &Map::SetPathBlink)
+      .Method("PrintPath", &Map::PrintPath);
+  // The position queries of a path for a unit: its position's x and z.
+  registry.Class<MapPath>("MapPath")
+      .Method("InPathIndex", [](const MapPath& p, const Unit& unit) { return p.InPathIndex(unit.Pos()); })
+      .Method("GetNearestPath", [](const MapPath& p, const Unit& unit) { return p.GetNearestPath(unit.Pos()); })
+      .Method("GetNextCorner", [](const MapPath& p, const Unit& unit) { return p.GetNextCorner(unit.Pos()); })
+      .Method("GetPrevCorner", [](const MapPath& p, const Unit& unit) { return p.GetPrevCorner(unit.Pos()); })
+      .Method("GetPrevCorner",
+              [](const MapPath& p, const Unit& unit, const MapPath::Corners& wayPoint) {
+                return p.GetPrevCorner(unit.Pos(), wayPoint);
+              })
+      .Method("IsOnCorner", [](const MapPath& p, const Unit& unit) { return p.IsOnCorner(unit.Pos()); });
   registry.Class<SpawnMgr>("SpawnMgr")
       .Constructor(ForBattle<SpawnMgr>())
       .Property("battle", WeakGetter(&SpawnMgr::battle), WeakSetter(&SpawnMgr::battle))

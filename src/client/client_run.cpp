@@ -67,6 +67,14 @@ std::string ConfigLine(const ClientSummary& s) {
          " launches";
 }
 
+// "monster path of 15 cells; " (one per start of the map).
+std::string PathsText(const BattleReport& b) {
+  if (b.pathCells.empty()) return "no monster path; ";
+  std::string cells;
+  for (std::size_t count : b.pathCells) cells += (cells.empty() ? "" : ", ") + std::to_string(count);
+  return std::string(b.pathCells.size() == 1 ? "monster path of " : "monster paths of ") + cells + " cells; ";
+}
+
 std::string BattleLine(const ClientSummary& s) {
   std::string line;
   for (const LaunchRecord& launch : s.launches) {
@@ -76,7 +84,7 @@ std::string BattleLine(const ClientSummary& s) {
     for (std::int32_t type : b.towerTypes) types += (types.empty() ? "" : ", ") + std::to_string(type);
     line += std::string(line.empty() ? "" : "\n                       ") + "level " + std::to_string(b.levelId) + " (" +
             b.mapName + "): " + std::to_string(b.towersBuilt) + " towers built (" + types + "), one " +
-            (b.moved ? "moved" : "NOT moved") + ", one " + (b.sold ? "sold" : "NOT sold") + "; " +
+            (b.moved ? "moved" : "NOT moved") + ", one " + (b.sold ? "sold" : "NOT sold") + "; " + PathsText(b) +
             std::to_string(b.monstersSpawned) + " monsters spawned, " + std::to_string(b.kills) + " killed; " +
             (!b.win ? std::string("no outcome") : *b.win ? std::string("won") : std::string("lost")) + " after " +
             std::to_string(b.steps) + " steps of 0.1 s";

@@ -9,6 +9,7 @@
 #include "battle/base/battle_timer.h"
 #include "battle/battle.h"
 #include "battle/battle_update.h"
+#include "battle/map.h"
 #include "battle/spawn_mgr.h"
 #include "battle/units/tower.h"
 #include "client/boot_error.h"
@@ -63,6 +64,7 @@ DemoBattle::DemoBattle() : report_(std::make_shared<BattleReport>()) {
   info.uiPanel = &panel->GetTransform();
   battle_ = Battle::Create(info);
   battle_->poolRoot = &pool->GetTransform();
+  battle_->map->Init(level.Id);
 
   // The handlers write into the shared report, which outlives this object if the battle does.
   BattleEvent& events = *battle_->battleEvent;
@@ -88,8 +90,12 @@ DemoBattle::DemoBattle() : report_(std::make_shared<BattleReport>()) {
       b->battleRecord->Record({RecordType::SellTower, {TowerId(2)}, {}});
     }
   });
-  battle_->battleTimer->TimeOut(0.8f, [battle] {
-    if (auto b = battle.lock()) b->battleState = BattleState::Run;
+  battle_->battleTimer->TimeOut(0.8f, [battle, report] {
+    if (auto b = battle.lock()) {
+      b->map->GenNewPath();  // around the towers as they now stand
+      for (const auto& [start, path] : b->map->paths) report->pathCells.push_back(path->path.Count());
+      b->battleState = BattleState::Run;
+    }
   });
 
   BattleUpdate* driver = agent->AddComponent<BattleUpdate>();
@@ -118,6 +124,12 @@ void DemoBattle::Poll() {
     report_->moved = moved && moved->towerId == TowerId(1);
   }
   report_->towersLeft = battle_->towers.Count();
+  for (std::size_t cells : report_->pathCells) {
+    if (cells == 0) {
+      Fail("the map has no monster path around the towers");
+      return;
+    }
+  }
   if (report_->win.has_value()) {
     Log::Info("Demo battle over after", report_->steps, "steps:", *report_->win ? "won" : "lost", "with",
               report_->monstersSpawned, "monsters spawned");

@@ -1,7 +1,7 @@
 // A short demo battle run natively on the headless engine, on the first level of the tables:
 // three towers of the first tower types are built through the battle's command queue on free
 // cells of the level's map; half a second in (on the battle's own timer wheel) one is moved and
-// one sold; at 0.8 s the wave starts. What happens then is the battle's own doing — its spawner
+// one sold; at 0.8 s the monster paths are searched around the towers and the wave starts. What happens then is the battle's own doing — its spawner
 // releases what it has and its win test decides — and the report says what it saw.
 //
 // Main thread. The battle steps in its BattleUpdate component on a scene object of the active
@@ -31,6 +31,7 @@ struct BattleReport {
   bool moved = false;              // the moved tower stands on its new cell
   bool sold = false;               // the sold tower has left the battle
   std::size_t towersLeft = 0;      // towers standing at the end
+  std::vector<std::size_t> pathCells;  // cells of each monster path, searched when the wave starts
   std::int32_t monstersSpawned = 0;  // MonsterSpawned events
   std::int32_t kills = 0;            // KillEnemyEvent events
   std::optional<bool> win;           // GameOverEvent's argument, once raised

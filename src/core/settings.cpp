@@ -9,6 +9,7 @@
 
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/json_parse.h"
 
 namespace core {
 
@@ -25,18 +26,15 @@ void Settings::Load(const std::filesystem::path& path) {
     }
     return;
   }
-  const std::string text = ReadFileText(path);
+  LoadText(ReadFileText(path), path.string());
+}
 
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // The library's message quotes the text near the error, which may hold a secret.
-    throw FormatError("settings file " + path.string() + " is not valid JSON (at byte " +
-                      std::to_string(e.byte) + ")");
-  }
+void Settings::LoadText(std::string_view text, std::string_view source) {
+  const std::string name = "settings file " + std::string(source);
+  // The library's messages quote the text near the error, which may hold a secret.
+  const nlohmann::json json = ParseJson<nlohmann::json>(text, name);
   if (!json.is_object()) {
-    throw FormatError("settings file " + path.string() + " must hold a JSON object");
+    throw FormatError(name + " must hold a JSON object");
   }
 
   std::map<std::string, std::string, std::less<>> loaded;
@@ -47,7 +45,7 @@ void Settings::Load(const std::filesystem::path& path) {
     } else if (value.is_number() || value.is_boolean()) {
       loaded[key] = value.dump();
     } else {
-      throw FormatError("settings file " + path.string() + ": value of \"" + key +
+      throw FormatError(name + ": value of \"" + key +
                         "\" must be a string, number or boolean");
     }
   }

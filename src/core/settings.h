@@ -23,6 +23,8 @@ class Settings {
   // are, numbers and booleans as their JSON text, null entries are skipped. A missing file adds
   // nothing; an unreadable file throws IoError, a malformed one FormatError naming the file.
   void Load(const std::filesystem::path& path);
+  // The same for a file's text already in memory; `source` names it in errors.
+  void LoadText(std::string_view text, std::string_view source);
 
   std::optional<std::string> Get(std::string_view key) const;
   std::string GetOr(std::string_view key, std::string_view fallback) const;

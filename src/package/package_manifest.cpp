@@ -5,6 +5,7 @@
 #include "app/util.h"
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/json_parse.h"
 
 namespace Halvern {
 namespace {
@@ -30,12 +31,7 @@ std::string StringField(const Json& json, const char* name, std::string_view sou
 }  // namespace
 
 std::shared_ptr<PackageManifest> PackageManifest::Parse(std::string_view json, std::string_view source) {
-  Json root;
-  try {
-    root = Json::parse(json);
-  } catch (const Json::parse_error& e) {
-    throw core::FormatError(std::string(source) + " is not valid JSON (at byte " + std::to_string(e.byte) + ")");
-  }
+  const Json root = core::ParseJson<Json>(json, std::string(source));
   if (!root.is_object()) throw core::FormatError(std::string(source) + " must hold a JSON object");
 
   auto manifest = std::make_shared<PackageManifest>();

@@ -16,6 +16,10 @@ namespace {
 // directory must not become one huge allocation: beyond this the buffer grows as data arrives.
 constexpr zip_uint64_t kMaxUpfrontAllocation = 64u << 20;
 
+// No content file comes near this; a package whose entry records or inflates to more is refused
+// before anything is read (inflating stops at the recorded size).
+constexpr zip_uint64_t kMaxEntrySize = 64u << 20;
+
 bool IsDirectoryName(std::string_view name) { return !name.empty() && name.back() == '/'; }
 
 struct FileCloser {
@@ -149,6 +153,10 @@ std::optional<core::Bytes> ZipArchive::Read(std::string_view entryName) {
   const EntryRef entry{zip_, at, label_, name};
   if (zip_stat_index(zip_, at, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
     throw PackageError("package " + label_ + ": cannot read entry " + name + ": " + zip_strerror(zip_));
+  }
+  if (stat.size > kMaxEntrySize || ((stat.valid & ZIP_STAT_COMP_SIZE) && stat.comp_size > kMaxEntrySize)) {
+    throw PackageError("package " + label_ + ": entry " + name + " is larger than the " +
+                       std::to_string(kMaxEntrySize >> 20) + " MiB an entry may hold");
   }
   constexpr zip_uint64_t kDeflateFields = ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
   if ((stat.valid & kDeflateFields) == kDeflateFields && stat.comp_method == ZIP_CM_DEFLATE &&

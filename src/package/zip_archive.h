@@ -23,7 +23,8 @@ class ZipArchive {
   ZipArchive& operator=(const ZipArchive&) = delete;
 
   // The whole entry, or none when there is no such entry or it is a directory. Throws
-  // PackageError when the entry's data is damaged (bad compressed data, CRC or size mismatch).
+  // PackageError when the entry's data is damaged (bad compressed data, CRC or size mismatch)
+  // or its recorded size passes the entry budget (64 MiB).
   std::optional<core::Bytes> Read(std::string_view entryName);
 
   // Names of the file entries (directories left out), in archive order.

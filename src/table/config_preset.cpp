@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/format.h"
 #include "platform/engine/console.h"
@@ -13,6 +15,13 @@
 namespace {
 
 constexpr std::size_t kWaveCount = 10;
+
+// The attack values of one load together may have this many decimal digits: real tables need a
+// few dozen per value, while 10,000-digit values in every row of a large file take seconds and
+// hundreds of megabytes to read.
+constexpr std::size_t kMLevelDigitBudget = 1'000'000;
+
+std::size_t DecimalDigits(const core::BigInteger& value) { return mpz_sizeinbase(value.Raw().get_mpz_t(), 10); }
 
 void EngineError(const std::string& text) { engine::ConsoleWrite(engine::ConsoleType::Error, text); }
 
@@ -51,6 +60,12 @@ void Config::Preset() {
 }
 
 void Config::PresetWaveLists() {
+  // The enemy groups of each style in table order, gathered once: a level takes the first ten.
+  std::unordered_map<std::int32_t, std::vector<const EnemyGroupDefine*>> groupsByStyle;
+  for (const auto& group : EnemyGroup) {
+    auto& groups = groupsByStyle[group->Style];
+    if (groups.size() < kWaveCount) groups.push_back(group.get());
+  }
   for (const auto& level : LevelWorld) {
     const std::size_t count = level->Levels.Count();
     if (count == kWaveCount) continue;
@@ -59,16 +74,14 @@ void Config::PresetWaveLists() {
       continue;
     }
     level->Levels = core::List<std::int32_t>(std::vector<std::int32_t>(kWaveCount, 0));
-    std::size_t matched = 0;
-    for (const auto& group : EnemyGroup) {
-      if (matched == kWaveCount) break;
-      if (group->Style != level->Style) continue;
+    const auto groups = groupsByStyle.find(level->Style);
+    if (groups == groupsByStyle.end()) continue;
+    for (const EnemyGroupDefine* group : groups->second) {
       if (group->Seq < 1 || group->Seq > static_cast<std::int32_t>(kWaveCount)) {
         throw ConfigError("enemy group " + std::to_string(group->Id) + " has Seq " + std::to_string(group->Seq) +
                           " for level " + std::to_string(level->Id) + "; wave slots run from 1 to 10");
       }
       level->Levels[static_cast<std::size_t>(group->Seq - 1)] = group->Id;
-      ++matched;
     }
   }
 }
@@ -98,11 +111,21 @@ void Config::PresetTroopLists() {
 
 void Config::PresetTowerAttack() {
   const auto columns = TowerUpgradeDefine::MLevelColumns();
+  std::size_t digits = 0;
   for (const auto& row : TowerUpgrade) {
     row->MLevels = core::List<core::BigInteger>();
     for (std::size_t n = 1; n <= columns.size(); ++n) {
       const std::string& text = (*row).*columns[n - 1];
+      const auto spend = [&](const core::BigInteger& value) {
+        digits += DecimalDigits(value);
+        if (digits > kMLevelDigitBudget) {
+          throw ConfigError("TowerUpgrade row of level " + std::to_string(row->Level) + ", MLevel" + std::to_string(n) +
+                            ": the attack values of the file pass " +
+                            std::to_string(kMLevelDigitBudget) + " digits in all");
+        }
+      };
       if (auto value = ParseLenientBigInteger(text)) {
+        spend(*value);
         row->MLevels.Add(std::move(*value));
         continue;
       }
@@ -120,6 +143,7 @@ void Config::PresetTowerAttack() {
         EngineError(message);
         break;
       }
+      spend(*expanded.value);
       row->MLevels.Add(std::move(*expanded.value));
     }
   }

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "core/json_parse.h"
 #include "table/table_format_error.h"
 
 namespace {
@@ -65,11 +66,7 @@ TableJson ParseTableJson(std::string_view text, std::string_view sourceName) {
     }
     return true;
   };
-  try {
-    return TableJson::parse(text.begin(), text.end(), noteKeys);
-  } catch (const TableJson::parse_error& e) {
-    throw TableFormatError(std::string(sourceName) + ": invalid JSON: " + e.what());
-  }
+  return core::ParseJson<TableJson, TableFormatError>(text, std::string(sourceName), noteKeys);
 }
 
 std::string FormatTableJson(const TableJson& value) {

@@ -163,6 +163,9 @@ TEST(ClientRunTest, BootsOnTheDemoBundleTalksToTheServerRestartsOnceHalfwayAndQu
     EXPECT_TRUE(b.moved);
     EXPECT_TRUE(b.sold);
     EXPECT_EQ(b.towersLeft, 2u);
+    // One start; from (0, 0) to the end at (8, -6) no path is shorter than 15 cells, and the
+    // towers left that one open.
+    EXPECT_EQ(b.pathCells, (std::vector<std::size_t>{15}));
     EXPECT_TRUE(b.win.has_value());
     EXPECT_GE(b.steps, 8);
     EXPECT_TRUE(b.error.empty()) << b.error;

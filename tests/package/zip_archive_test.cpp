@@ -1,5 +1,6 @@
 #include "package/zip_archive.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -62,6 +63,16 @@ TEST(ZipArchiveTest, DuplicateEntryIsRefused) {
   ZipArchiveWriter writer;
   writer.Add("ab/one", {});
   EXPECT_THROW(writer.Add("ab/one", {}), PackageError);
+}
+
+TEST(ZipArchiveTest, EntriesBeyondTheSizeBudgetAreRefusedBeforeReading) {
+  ZipArchiveWriter writer;
+  writer.Add("ab/big", core::Bytes((64u << 20) + 1, 0));
+  writer.Add("cd/small", Text("fine"));
+  ZipArchive archive(writer.Finish(), "pkg0");
+  EXPECT_THAT([&] { archive.Read("ab/big"); },
+              testing::ThrowsMessage<PackageError>(testing::HasSubstr("package pkg0: entry ab/big is larger than the 64 MiB")));
+  EXPECT_EQ(archive.Read("cd/small"), Text("fine"));
 }
 
 TEST(ZipArchiveTest, DamagedArchivesThrowNamingThePackage) {

@@ -277,6 +277,21 @@ TEST(Config, ExponentFallbackCoversTextsTheLenientParseRejects) {
   EXPECT_EQ(levels[1], core::BigInteger(5000));
 }
 
+TEST(Config, AttackValuesOfOneLoadHaveADigitBudget) {
+  // 100 values of 10,000 digits fit the budget of a million; the 101st passes it.
+  std::string rows = "[";
+  for (int level = 1; level <= 101; ++level) {
+    rows += (level > 1 ? "," : "") + std::string(R"({"Level": )") + std::to_string(level) + R"(, "MLevel1": "1E+9999"})";
+  }
+  rows += "]";
+  engine::ConsoleCapture console;
+  EXPECT_THAT([&] { Config::Load(FileOf({{"TowerUpgrade", rows}})); },
+              ThrowsMessage<ConfigError>(HasSubstr("TowerUpgrade row of level 101, MLevel1: the attack values of the file pass "
+                                                   "1000000 digits in all")));
+  rows = R"([{"Level": 1, "MLevel1": "1E+9999", "MLevel2": "1E+9999"}])";
+  EXPECT_EQ(Config::Load(FileOf({{"TowerUpgrade", rows}}))->TowerUpgrade[0]->MLevels.Count(), 2u);
+}
+
 TEST(Config, ClearEmptiesTablesAndIndexesButKeepsTheTowerLines) {
   const auto config = LoadFixture();
   config->Clear();

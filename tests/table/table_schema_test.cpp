@@ -199,7 +199,7 @@ TEST(TableJsonText, DuplicateKeysAndSyntaxErrorsNameTheSource) {
   EXPECT_THAT([] { ParseTableJson(R"([{"Id": 1, "Unit": "a"}, {"Id": 2, "Id": 3}])", "Units.json"); },
               ThrowsMessage<TableFormatError>(R"(Units.json: key "Id" given twice in one object)"));
   EXPECT_THAT([] { ParseTableJson(R"([{"Id": 1,}])", "Units.json"); },
-              ThrowsMessage<TableFormatError>(HasSubstr("Units.json: invalid JSON")));
+              ThrowsMessage<TableFormatError>(HasSubstr("Units.json is not valid JSON")));
   EXPECT_NO_THROW(ParseTableJson(R"([{"Id": 1, "Inner": {"Id": 2}}, {"Id": 3}])", "Units.json"));
 }
 

@@ -98,7 +98,7 @@ TEST_F(TableToolTest, BadInputIsNamedAndLeavesTheOutputAsItWas) {
       {"in/Units.json", R"([{"Id": 1}, {"Id": 2, "Powr10": 6}])", R"(in/Units.json: row 2: unknown column "Powr10" of UnitsDefine)"},
       {"in/Units.json", R"([{"Id": 1, "Unit": 5}])", R"(in/Units.json: row 1: column "Unit": expected a string, got 5)"},
       {"in/Units.json", R"({"Id": 1})", "in/Units.json: expected an array of rows"},
-      {"in/Units.json", R"([{"Id": 1] )", "in/Units.json: invalid JSON"},
+      {"in/Units.json", R"([{"Id": 1] )", "in/Units.json is not valid JSON"},
       {"in/Towers.json", "[]", R"(in/Towers.json: no table named "Towers" (tables: Blessing, Buff, Bullet, Common, Effect, Monster, EnemyGroup, God, GodSkin,)"},
   };
   for (const auto& c : cases) {

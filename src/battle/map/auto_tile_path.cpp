@@ -70,9 +70,8 @@ void AutoTilePath::GenPathView(const std::vector<core::List<GridPos>>& paths, en
     for (std::size_t i = 1; i + 1 < path.Count(); ++i) {
       const auto sides = static_cast<std::int32_t>(GetDir(path[i - 1], path[i])) |
                          static_cast<std::int32_t>(GetDir(path[i + 1], path[i]));
-      const std::shared_ptr<Tile>* found = pathViews.Find(path[i]);
-      std::shared_ptr<Tile> tile = found != nullptr ? *found : nullptr;
-      if (!tile) {
+      std::shared_ptr<Tile> tile;
+      if (!pathViews.TryGetValue(path[i], tile) || !tile) {
         tile = std::make_shared<Tile>();
         pathViews.Set(path[i], tile);
       }

@@ -9,6 +9,7 @@
 
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/json_parse.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/console.h"
 #include "platform/engine/paths.h"
@@ -81,8 +82,7 @@ std::string RequireString(const nlohmann::json& item, const char* field, std::si
 }
 
 std::vector<AssetEntry> ParseCatalog(const std::string& text, const std::string& path) {
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) throw core::FormatError("asset catalog " + path + " is not valid JSON");
+  const nlohmann::json doc = core::ParseJson<nlohmann::json>(text, "asset catalog " + path);
   auto assets = doc.is_object() ? doc.find("assets") : doc.end();
   if (!doc.is_object() || assets == doc.end() || !assets->is_array()) {
     throw core::FormatError("asset catalog " + path + " needs an \"assets\" array");

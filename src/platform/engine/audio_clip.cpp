@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/errors.h"
+#include "core/json_parse.h"
 
 namespace engine {
 namespace {
@@ -44,8 +45,7 @@ AudioClip::AudioClip(std::string name, float length, int channels, int frequency
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromJson(std::string_view text, std::string_view defaultName) {
-  const nlohmann::json record = nlohmann::json::parse(text, nullptr, false);
-  if (record.is_discarded()) throw core::FormatError("audio clip record is not valid JSON");
+  const nlohmann::json record = core::ParseJson<nlohmann::json>(text, "audio clip record");
   if (!record.is_object()) throw core::FormatError("audio clip record must be a JSON object");
 
   std::string name(defaultName);

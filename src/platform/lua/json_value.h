@@ -2,7 +2,8 @@
 // ClassBuilder attaches a reader to every field and writable property whose type has one, so
 // the registration that exposes a member to scripts also lets scene files set it.
 //
-//   booleans, numbers, strings    as JSON scalars (integers range-checked)
+//   booleans, numbers, strings    as JSON scalars (integers range-checked, floating-point
+//                                 numbers within the range of the field's type)
 //   enums                         an integer, or the name of a registered enum value
 //   vectors, lists, optionals     arrays / null
 //   registered value types        an object of field values, or an array of them in the
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -99,12 +101,21 @@ struct JsonValue<T> {
   }
 };
 
+// A JSON number as a T; one beyond T's range would become an infinity (or, converted, undefined).
+template <std::floating_point T>
+T ReadJsonNumber(const nlohmann::json& value) {
+  if (!value.is_number()) ThrowJsonMismatch(value, "number");
+  const double number = value.get<double>();
+  if (!(std::fabs(number) <= static_cast<double>(std::numeric_limits<T>::max()))) {
+    throw core::FormatError("number " + value.dump() + " is beyond the range of a " +
+                            (sizeof(T) == sizeof(float) ? "float" : "double"));
+  }
+  return static_cast<T>(number);
+}
+
 template <std::floating_point T>
 struct JsonValue<T> {
-  static T Read(const nlohmann::json& value, SceneReader&) {
-    if (!value.is_number()) ThrowJsonMismatch(value, "number");
-    return static_cast<T>(value.get<double>());
-  }
+  static T Read(const nlohmann::json& value, SceneReader&) { return ReadJsonNumber<T>(value); }
 };
 
 template <>

@@ -1,12 +1,16 @@
 #include "platform/lua/scene_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/json_parse.h"
 #include "platform/engine/asset_store.h"
 #include "platform/engine/object_clone.h"
 #include "platform/engine/object_template.h"
@@ -33,9 +37,39 @@ std::string Describe(const json& object) {
   return "object '" + (name != object.end() && name->is_string() ? name->get<std::string>() : std::string("?")) + "'";
 }
 
-void CheckObject(const json& object, const std::string& source, std::set<std::string>& ids) {
+// Object trees and field values deeper than these are refused before anything is built: the
+// check and the builder recurse once per object level.
+constexpr int kMaxObjectDepth = 256;
+constexpr int kMaxValueDepth = 256;
+
+// The array under `key` of a description (an empty one when absent), by reference: the
+// builder keeps pointers into the document.
+const json& Items(const json& description, const char* key) {
+  static const json empty = json::array();
+  const auto found = description.find(key);
+  return found != description.end() ? *found : empty;
+}
+
+// How deeply arrays and objects nest in `value` (a scalar is 0), without recursing.
+int NestingOf(const json& value) {
+  int deepest = 0;
+  std::vector<std::pair<const json*, int>> open{{&value, 0}};
+  while (!open.empty()) {
+    const auto [item, depth] = open.back();
+    open.pop_back();
+    if (!item->is_structured()) continue;
+    deepest = std::max(deepest, depth + 1);
+    for (const auto& inner : *item) open.emplace_back(&inner, depth + 1);
+  }
+  return deepest;
+}
+
+void CheckObject(const json& object, const std::string& source, std::set<std::string>& ids, int depth) {
   if (!object.is_object()) Fail(source, "", "an object description must be a JSON object");
   const std::string where = Describe(object);
+  if (depth > kMaxObjectDepth) {
+    Fail(source, where, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+  }
   static const std::set<std::string> keys = {"id", "name", "active", "layer", "transform", "components", "children"};
   for (const auto& [key, value] : object.items()) {
     if (keys.count(key) == 0) Fail(source, where, "unknown key '" + key + "'");
@@ -51,26 +85,33 @@ void CheckObject(const json& object, const std::string& source, std::set<std::st
   if (object.contains("active") && !object["active"].is_boolean()) Fail(source, where, "active must be true or false");
   if (object.contains("layer") && !object["layer"].is_number_integer()) Fail(source, where, "layer must be an integer");
   if (object.contains("transform") && !object["transform"].is_object()) Fail(source, where, "transform must be an object");
-  const json components = object.value("components", json::array());
+  const json& components = Items(object, "components");
   if (!components.is_array()) Fail(source, where, "components must be an array");
   for (const auto& component : components) {
     if (!component.is_object() || !component.contains("type") || !component["type"].is_string()) {
       Fail(source, where, "a component needs a \"type\" name");
     }
     if (component.contains("enabled") && !component["enabled"].is_boolean()) Fail(source, where, "enabled must be true or false");
-    if (component.contains("fields") && !component["fields"].is_object()) Fail(source, where, "fields must be an object");
+    if (component.contains("fields")) {
+      const json& fields = component["fields"];
+      if (!fields.is_object()) Fail(source, where, "fields must be an object");
+      if (NestingOf(fields) > kMaxValueDepth) {
+        Fail(source, where + ", component " + component["type"].get<std::string>(),
+             "field values nested deeper than " + std::to_string(kMaxValueDepth) + " levels");
+      }
+    }
     checkId(component);
   }
-  const json children = object.value("children", json::array());
+  const json& children = Items(object, "children");
   if (!children.is_array()) Fail(source, where, "children must be an array");
-  for (const auto& child : children) CheckObject(child, source, ids);
+  for (const auto& child : children) CheckObject(child, source, ids, depth + 1);
 }
 
 engine::Vector3 ReadVector(const json& value, const std::string& what) {
   if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() || !value[2].is_number()) {
     throw core::FormatError(what + " must be [x, y, z]");
   }
-  return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+  return {ReadJsonNumber<float>(value[0]), ReadJsonNumber<float>(value[1]), ReadJsonNumber<float>(value[2])};
 }
 
 void ReadTransform(engine::Transform& transform, const json& description) {
@@ -81,7 +122,8 @@ void ReadTransform(engine::Transform& transform, const json& description) {
       transform.SetLocalScale(ReadVector(value, "scale"));
     } else if (key == "rotation") {
       if (value.is_array() && value.size() == 4 && std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_number(); })) {
-        transform.SetLocalRotation({value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>()});
+        transform.SetLocalRotation({ReadJsonNumber<float>(value[0]), ReadJsonNumber<float>(value[1]),
+                                    ReadJsonNumber<float>(value[2]), ReadJsonNumber<float>(value[3])});
       } else {
         transform.SetLocalEulerAngles(ReadVector(value, "rotation (Euler degrees or a quaternion)"));
       }
@@ -89,14 +131,6 @@ void ReadTransform(engine::Transform& transform, const json& description) {
       throw core::FormatError("unknown transform key '" + key + "'");
     }
   }
-}
-
-// The array under `key` of a checked description (an empty one when absent), by reference:
-// the builder keeps pointers into the document.
-const json& Items(const json& description, const char* key) {
-  static const json empty = json::array();
-  const auto found = description.find(key);
-  return found != description.end() ? *found : empty;
 }
 
 // The most derived exposed binding of an engine object.
@@ -149,7 +183,13 @@ class Builder final : public SceneReader {
     const std::string where = Describe(description);
     try {
       object->SetLayer(description.value("layer", 0));
-      if (description.contains("transform")) ReadTransform(object->GetTransform(), description["transform"]);
+      if (description.contains("transform")) {
+        try {
+          ReadTransform(object->GetTransform(), description["transform"]);
+        } catch (const core::FormatError& error) {
+          Fail(source_, where, error.what());
+        }
+      }
       Remember(description, object);
       for (const auto& component : Items(description, "components")) {
         engine::Component* added = object->AddComponent(component["type"].get<std::string>());
@@ -232,17 +272,12 @@ class Builder final : public SceneReader {
 SceneFile SceneFile::Parse(std::string_view text, std::string source) {
   SceneFile file;
   file.source_ = std::move(source);
-  json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::exception& error) {
-    Fail(file.source_, "", std::string("not valid JSON: ") + error.what());
-  }
+  json document = core::ParseJson<json>(text, file.source_);
   if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
     Fail(file.source_, "", "expected an object with an \"objects\" array");
   }
   std::set<std::string> ids;
-  for (const auto& object : document["objects"]) CheckObject(object, file.source_, ids);
+  for (const auto& object : document["objects"]) CheckObject(object, file.source_, ids, 1);
   file.document_ = std::make_shared<const json>(std::move(document));
   return file;
 }

@@ -1,4 +1,5 @@
 // The built-in native modules of every VM.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +17,8 @@ namespace bindtest {
 namespace {
 
 using ModuleTest = BindingTest;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
 
 TEST_F(ModuleTest, BuiltinsArePreloadedAndUsable) {
   EXPECT_EQ(Run("local names = {} for _, n in ipairs({'lpeg', 'sproto.core', 'json', 'xxtea', 'zorv.util.c', 'zorv.wf.c'}) do "
@@ -130,6 +133,15 @@ TEST_F(ModuleTest, SprotoSkipsUnknownFieldsAndRejectsBadData) {
   EXPECT_THROW(engine::lua::CompileSprotoSchema(".A { x 0 : integer  y 0 : integer }"), core::FormatError);
   EXPECT_THROW(engine::lua::CompileSprotoSchema(".A { x 0 : *integer(k) }"), core::FormatError);
   EXPECT_NE(ErrorOf("require('sproto.core').compile('.A {')").find("end of the schema"), std::string::npos);
+
+  // Nesting is bounded (as decode and encode bound it) before the parser's recursion can be.
+  std::string nested;
+  for (int depth = 1; depth <= 65; ++depth) nested += "\n.T" + std::to_string(depth) + " {";
+  EXPECT_THAT([&] { engine::lua::CompileSprotoSchema(nested); },
+              ThrowsMessage<core::FormatError>(HasSubstr("line 66: types nested deeper than 64 levels")));
+  std::string deepest;
+  for (int depth = 1; depth <= 64; ++depth) deepest += ".T" + std::to_string(depth) + " {";
+  EXPECT_NO_THROW(engine::lua::CompileSprotoSchema(deepest + std::string(64, '}')));
 }
 
 TEST(Xxtea, MatchesTheReferenceBlockCipher) {
@@ -181,6 +193,12 @@ TEST(WordFilter, FindsAndMasksOverlappingWordsByCharacter) {
   EXPECT_EQ(filter.Mask("baDger dogs 猫猫"), "****** ***s **");
   EXPECT_EQ(filter.Mask("xbadogx", "#"), "x#####x");
   EXPECT_EQ(filter.Mask(""), "");
+
+  // A listed fragment of a character (its last two bytes) masks the whole character.
+  engine::lua::WordFilter fragment;
+  fragment.Add("\x9d\x8f");
+  EXPECT_TRUE(fragment.Contains("s坏人"));
+  EXPECT_EQ(fragment.Mask("s坏人", "#"), "s#人");
 }
 
 TEST_F(ModuleTest, WordFilterFromScripts) {

@@ -148,10 +148,26 @@ TEST_F(SceneFileTest, TemplateFilesAreObjectTemplatesOfTheAssetStore) {
 }
 
 TEST_F(SceneFileTest, BadFilesNameTheProblemAndLeaveNothingBehind) {
+  const auto nestedObjects = [](int depth) {
+    std::string text = "{ \"objects\": [";
+    for (int i = 0; i < depth; ++i) text += "{ \"name\": \"n" + std::to_string(i) + "\", \"children\": [";
+    for (int i = 0; i < depth; ++i) text += "] }";
+    return text + "] }";
+  };
+  const std::string deepObjects = nestedObjects(257);
+  const std::string deepField = "{ \"objects\": [ { \"name\": \"a\", \"components\": [ { \"type\": \"SceneTest.Door\", "
+                                "\"fields\": { \"Tags\": " + std::string(300, '[') + std::string(300, ']') + " } } ] } ] }";
   const struct {
-    const char* text;
+    std::string text;
     const char* error;
   } cases[] = {
+      {deepObjects, "object 'n256': objects nested deeper than 256 levels"},
+      {deepField, "object 'a', component SceneTest.Door: field values nested deeper than 256 levels"},
+      {"{ \"objects\": [ { \"name\": \"far\", \"transform\": { \"position\": [1e39, 0, 0] } } ] }",
+       "object 'far': number 1e+39 is beyond the range of a float"},
+      {"{ \"objects\": [ { \"components\": [ { \"type\": \"SceneTest.Door\", \"fields\": { \"Offset\": [0, -1e39, 0] } } ] } ] }",
+       "beyond the range of a float"},
+      {"{ \"objects\": [ { \"layer\": 1e400 } ] }", "beyond the range of a double"},
       {"[1]", "\"objects\" array"},
       {"{ \"objects\": [ { \"name\": \"a\", \"colour\": 1 } ] }", "unknown key 'colour'"},
       {"{ \"objects\": [ { \"id\": \"x\" }, { \"id\": \"x\" } ] }", "id 'x' is used twice"},

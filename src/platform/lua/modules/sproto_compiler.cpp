@@ -41,6 +41,10 @@ struct TextProtocol {
   int line = 0;
 };
 
+// Types nested deeper than this are refused: the parser recurses once per level, and decode and
+// encode refuse structs nested deeper than the same figure anyway.
+constexpr int kMaxTypeDepth = 64;
+
 [[noreturn]] void Fail(int line, const std::string& message) {
   throw core::FormatError("sproto schema line " + std::to_string(line) + ": " + message);
 }
@@ -85,7 +89,7 @@ class Parser {
   void ParseSchema() {
     while (!AtEnd()) {
       if (Peek().text.size() > 1 && Peek().text[0] == '.') {
-        ParseType("");
+        ParseType("", 1);
       } else {
         ParseProtocol();
       }
@@ -125,23 +129,23 @@ class Parser {
   }
 
   // ".Name { ... }" inside `scope` (a full type name, or empty at the top).
-  void ParseType(const std::string& scope) {
+  // `depth` counts the enclosing bodies, this one included.
+  void ParseType(const std::string& scope, int depth) {
     const Token head = Take();
     const std::string local = head.text.substr(1);
     if (!IsIdentifier(local)) Fail(head.line, "bad type name '" + head.text + "'");
-    ParseBody(scope.empty() ? local : scope + "." + local, head.line);
+    ParseBody(scope.empty() ? local : scope + "." + local, head.line, depth);
   }
 
-  void ParseBody(const std::string& fullName, int line) {
-    for (const TextType& type : types) {
-      if (type.name == fullName) Fail(line, "type " + fullName + " is defined twice");
-    }
+  void ParseBody(const std::string& fullName, int line, int depth) {
+    if (depth > kMaxTypeDepth) Fail(line, "types nested deeper than " + std::to_string(kMaxTypeDepth) + " levels");
+    if (!defined_.insert(fullName).second) Fail(line, "type " + fullName + " is defined twice");
     const std::size_t index = types.size();
     types.push_back({fullName, {}});
     Expect("{");
     while (Peek().text != "}") {
       if (Peek().text.size() > 1 && Peek().text[0] == '.') {
-        ParseType(fullName);
+        ParseType(fullName, depth + 1);
         continue;
       }
       TextField field;
@@ -177,7 +181,7 @@ class Parser {
       std::string& target = part.text == "request" ? protocol.request : protocol.response;
       if (Peek().text == "{") {
         target = protocol.name + "." + part.text;
-        ParseBody(target, part.line);
+        ParseBody(target, part.line, 1);
       } else if (Peek().text == "nil") {
         Take();
       } else {
@@ -190,6 +194,7 @@ class Parser {
 
   std::vector<Token> tokens_;
   std::size_t position_ = 0;
+  std::set<std::string> defined_;
 };
 
 const std::map<std::string, int> kBuiltins = {{"integer", 0}, {"boolean", 1}, {"string", 2}, {"binary", 2}};

@@ -104,7 +104,10 @@ std::string WordFilter::Mask(std::string_view text, std::string_view mask) const
   for (std::size_t i = 0; i < text.size();) {
     std::size_t end = i + 1;
     while (end < text.size() && IsContinuation(text[end])) ++end;
-    if (masked[i]) {
+    // A word may end or start inside a character (a listed fragment of UTF-8): the whole
+    // character goes, so that masked text never still holds the word.
+    if (std::any_of(masked.begin() + static_cast<std::ptrdiff_t>(i), masked.begin() + static_cast<std::ptrdiff_t>(end),
+                    [](bool b) { return b; })) {
       out += mask;
     } else {
       out.append(text.substr(i, end - i));

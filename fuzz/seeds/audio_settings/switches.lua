@@ -1,0 +1,1 @@
+return { audio = { bgm = false, sound = true }, other = { 1, 2, "x" } }
