@@ -11,7 +11,7 @@ set(RM_LAYERS
   "battle/base: "
   "battle/pool: battle/base"
   "battle/map: battle/base battle/pool"
-  "battle/rules: battle/base"
+  "battle/rules: battle/base battle/pool"
   "battle/hud: battle/base"
   "battle: battle/base battle/pool battle/map battle/rules battle/hud"
   "battle/agent: battle battle/base battle/pool battle/map battle/rules battle/hud"

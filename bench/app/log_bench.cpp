@@ -2,16 +2,12 @@
 // allocations each makes counted by a replaced global operator new.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "app/log.h"
+#include "counted_new.h"
 
 namespace {
-
-std::atomic<std::size_t> allocations{0};
 
 [[gnu::noinline]] void EmptyCall(int value, const std::string& text) {
   benchmark::DoNotOptimize(value);
@@ -21,9 +17,9 @@ std::atomic<std::size_t> allocations{0};
 // Reports heap allocations per iteration of the timed loop.
 class AllocationCounter {
  public:
-  explicit AllocationCounter(benchmark::State& state) : state_(state), start_(allocations.load()) {}
+  explicit AllocationCounter(benchmark::State& state) : state_(state), start_(benchsupport::HeapAllocations()) {}
   ~AllocationCounter() {
-    const auto made = static_cast<double>(allocations.load() - start_);
+    const auto made = static_cast<double>(benchsupport::HeapAllocations() - start_);
     state_.counters["allocs/iter"] = benchmark::Counter(made / static_cast<double>(state_.iterations()));
   }
 
@@ -69,17 +65,5 @@ void BM_LogDebugfBelowThreshold(benchmark::State& state) {
 BENCHMARK(BM_LogDebugfBelowThreshold);
 
 }  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that new and delete are both replaced.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 BENCHMARK_MAIN();

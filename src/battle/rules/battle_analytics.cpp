@@ -31,12 +31,14 @@ core::List<BattleAnalytics::DamageInfo> BattleAnalytics::GetDamageAnalytics() co
   for (const auto& [id, entry] : damages) {
     if (entry) total += entry->damage;
   }
+  // A wave whose damage sums to 0 gives every attacker a share of 0.
   const double totalValue = total.ToDouble();
+  const bool noTotal = total.IsZero();
   core::List<DamageInfo> result;
   for (const auto& [id, entry] : damages) {
     if (!entry) continue;
     result.Add(DamageInfo{entry->id, entry->isTower, entry->damage.ToString(),
-                          static_cast<float>(entry->damage.ToDouble() / totalValue)});
+                          noTotal ? 0.0f : static_cast<float>(entry->damage.ToDouble() / totalValue)});
   }
   return result;
 }

@@ -25,7 +25,7 @@ class BattleAnalytics {
     bool isTower = false;
     // Decimal text of the attacker's total.
     std::string damage;
-    // The attacker's share of the wave's total damage (not a number when the total is 0).
+    // The attacker's share of the wave's total damage (0 when the total is 0).
     float damageRate = 0;
   };
 

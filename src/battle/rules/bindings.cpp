@@ -1,15 +1,42 @@
 #include "battle/rules/bindings.h"
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "battle/base/battle_event.h"
 #include "battle/rules/battle_analytics.h"
 #include "battle/rules/battle_property.h"
+#include "battle/rules/blood_num.h"
 #include "battle/rules/list_bindings.h"
+#include "battle/rules/text_label.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/type_info.h"
 #include "platform/lua/binding.h"
+#include "table/records/tower_define.h"
 
 namespace lua = engine::lua;
+
+namespace {
+
+const TowerDefine& RequireTowerDefine(const std::shared_ptr<TowerDefine>& towerDef) {
+  if (!towerDef) throw std::invalid_argument("BattleProperty.TryCrit needs a TowerDefine");
+  return *towerDef;
+}
+
+void RegisterDamageNumbers(lua::Registry& registry) {
+  engine::TypeRegistry::Register<TextLabel>();
+  engine::TypeRegistry::Register<BloodNum>();
+  registry.Class<TextLabel>("TextLabel").Base<engine::Component>().Field("text", &TextLabel::text);
+  registry.Class<BloodNum>("BloodNum")
+      .Base<engine::Component>()
+      .Field("normalText", &BloodNum::normalText)
+      .Field("critText", &BloodNum::critText)
+      .Method("SetNum", &BloodNum::SetNum)
+      .Static("Show", &BloodNum::Show);
+}
+
+}  // namespace
 
 void RegisterBattleRulesBindings(lua::Registry& registry) {
   registry.Class<BattleProperty>("BattleProperty")
@@ -24,7 +51,22 @@ void RegisterBattleRulesBindings(lua::Registry& registry) {
       .Field("godAdditionalTowerCritDamage", &BattleProperty::godAdditionalTowerCritDamage)
       .Field("godAdditionalTowerCritRate", &BattleProperty::godAdditionalTowerCritRate)
       .Field("godAdditionalTowerAttackSpeed", &BattleProperty::godAdditionalTowerAttackSpeed)
-      .Field("godAdditionalTowerRange", &BattleProperty::godAdditionalTowerRange);
+      .Field("godAdditionalTowerRange", &BattleProperty::godAdditionalTowerRange)
+      .Method("Init", &BattleProperty::Init)
+      .Method("GetRunes", &BattleProperty::GetRunes)
+      .Method("GetGods", &BattleProperty::GetGods)
+      .Method("GetTech", &BattleProperty::GetTech)
+      .Method("RefreshKindAddition", &BattleProperty::RefreshKindAddition)
+      .Method("GetCritDamage", &BattleProperty::GetCritDamage)
+      .Method("TryCrit",
+              [](const BattleProperty& property, const std::shared_ptr<TowerDefine>& towerDef) {
+                return property.TryCrit(RequireTowerDefine(towerDef));
+              })
+      .Method("TryCrit",
+              [](const BattleProperty& property, const std::shared_ptr<TowerDefine>& towerDef, float draw) {
+                return property.TryCrit(RequireTowerDefine(towerDef), draw);
+              })
+      .Static("KindOf", &BattleProperty::KindOf);
 
   using Damage = BattleAnalytics::Damage;
   using DamageInfo = BattleAnalytics::DamageInfo;
@@ -47,4 +89,6 @@ void RegisterBattleRulesBindings(lua::Registry& registry) {
       .Method("OnDamage", &BattleAnalytics::OnDamage)
       .Method("OnWaveStart", &BattleAnalytics::OnWaveStart)
       .Method("GetDamageAnalytics", &BattleAnalytics::GetDamageAnalytics);
+
+  RegisterDamageNumbers(registry);
 }

@@ -1,5 +1,5 @@
-// BattleProperty, BattleAnalytics, BattleAnalytics.Damage and BattleAnalytics.DamageInfo as
-// scripts see them. Used by RegisterBattleBindings (battle/bindings.h).
+// BattleProperty, BattleAnalytics, BattleAnalytics.Damage, BattleAnalytics.DamageInfo and the
+// damage numbers (BloodNum, TextLabel) as scripts see them. Used by RegisterBattleBindings (battle/bindings.h).
 #pragma once
 
 #include "platform/lua/type_binding.h"
