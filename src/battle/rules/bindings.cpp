@@ -9,8 +9,8 @@
 #include "battle/rules/battle_property.h"
 #include "battle/rules/blood_num.h"
 #include "battle/rules/list_bindings.h"
-#include "battle/rules/text_label.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/ui/bindings.h"
 #include "platform/engine/type_info.h"
 #include "platform/lua/binding.h"
 #include "table/records/tower_define.h"
@@ -25,9 +25,8 @@ const TowerDefine& RequireTowerDefine(const std::shared_ptr<TowerDefine>& towerD
 }
 
 void RegisterDamageNumbers(lua::Registry& registry) {
-  engine::TypeRegistry::Register<TextLabel>();
+  registry.Use("engine/ui", engine::RegisterEngineUiBindings);  // the Text controls the numbers write to
   engine::TypeRegistry::Register<BloodNum>();
-  registry.Class<TextLabel>("TextLabel").Base<engine::Component>().Field("text", &TextLabel::text);
   registry.Class<BloodNum>("BloodNum")
       .Base<engine::Component>()
       .Field("normalText", &BloodNum::normalText)

@@ -7,8 +7,8 @@
 
 namespace {
 
-void ShowText(const engine::Ref<TextLabel>& label, bool shown, const std::string& num) {
-  TextLabel* text = label.Get();
+void ShowText(const engine::Ref<engine::Text>& label, bool shown, const std::string& num) {
+  engine::Text* text = label.Get();
   if (text == nullptr) return;
   text->GetSceneObject()->SetActive(shown);
   if (shown) text->text = num;

@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "battle/rules/text_label.h"
 #include "core/big_integer.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/ui/graphic.h"
 #include "platform/engine/vector3.h"
 
 namespace engine {
@@ -30,8 +30,8 @@ class BloodNum final : public engine::Component {
 
   static constexpr const char* kPoolName = "bloodnum";
 
-  engine::Ref<TextLabel> normalText;
-  engine::Ref<TextLabel> critText;
+  engine::Ref<engine::Text> normalText;
+  engine::Ref<engine::Text> critText;
 
   // Shows num in the critical text (hiding the normal one) for a critical hit, else in the
   // normal text (hiding the critical one).

@@ -25,8 +25,8 @@ class BloodNumTest : public ::testing::Test {
     pools_ = EzPool::Create();
     auto bloodnum = std::make_shared<engine::ObjectTemplate>(BloodNum::kPoolName, [](SceneObject& root) {
       auto* number = root.AddComponent<BloodNum>();
-      number->normalText = SceneObject::Create("Normal", &root)->AddComponent<TextLabel>();
-      number->critText = SceneObject::Create("Crit", &root)->AddComponent<TextLabel>();
+      number->normalText = SceneObject::Create("Normal", &root)->AddComponent<engine::Text>();
+      number->critText = SceneObject::Create("Crit", &root)->AddComponent<engine::Text>();
     });
     EzPool::AddPool(std::make_shared<PoolInfo>(BloodNum::kPoolName, bloodnum, 1, true));
     ui_ = SceneObject::Create("Pool");
@@ -39,7 +39,7 @@ class BloodNumTest : public ::testing::Test {
   static BloodNum::Projection Shifted() {
     return [](Vector3 pos) -> std::optional<Vector3> { return Vector3(pos.x + 100, pos.z, pos.y); };
   }
-  static bool Shown(const engine::Ref<TextLabel>& label) { return label->GetSceneObject()->ActiveFlag(); }
+  static bool Shown(const engine::Ref<engine::Text>& label) { return label->GetSceneObject()->ActiveFlag(); }
 
   engine::ConsoleCapture console_;
   std::shared_ptr<EzPool> pools_;

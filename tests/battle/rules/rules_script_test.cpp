@@ -58,7 +58,7 @@ TEST_F(RulesScriptTest, ScriptsReachEveryRulesType) {
 
     local go = Engine.SceneObject("bloodnum")
     local number = go:AddComponent(BloodNum)
-    number.critText = Engine.SceneObject("Crit"):AddComponent(TextLabel)
+    number.critText = Engine.SceneObject("Crit"):AddComponent(Engine.Text)
     number:SetNum(true, "9")
     return number.critText.text .. " " .. report[0].damageRate
   )"),
