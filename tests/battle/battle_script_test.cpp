@@ -104,15 +104,15 @@ TEST_F(BattleScriptTest, ScriptsAssignTheBattleCameraAndReadTheCanvas) {
   engine::Camera* camera = engine::SceneObject::Create("Main Camera")->AddComponent<engine::Camera>();
   vm_->Globals().Set("camera", camera);
   EXPECT_EQ(Run("return battle.uiCanvas == nil"), "True");
-  EXPECT_EQ(Run("camera.orthographicSize = 10 battle.battleCamera = camera return battle.battleCamera.orthographicSize"),
+  EXPECT_EQ(Run("camera.halfHeight = 10 battle.battleCamera = camera return battle.battleCamera.halfHeight"),
             "10");
   EXPECT_EQ(battle->battleCamera.Get(), camera);
   // The camera's centre is the screen's centre.
-  EXPECT_EQ(Run("local p = camera:WorldToScreenPoint(Engine.Vector3(0, 0, 3)) "
+  EXPECT_EQ(Run("local p = camera:ToScreen(Engine.Vector3(0, 0, 3)) "
                 "return p.x == Engine.Screen.width / 2 and p.y == Engine.Screen.height / 2 and p.z == 3"),
             "True");
-  EXPECT_NE(ErrorOf("camera.orthographicSize = 0 camera:WorldToScreenPoint(Engine.Vector3(1, 1, 1))")
-                .find("Camera.orthographicSize must be above 0"),
+  EXPECT_NE(ErrorOf("camera.halfHeight = 0 camera:ToScreen(Engine.Vector3(1, 1, 1))")
+                .find("Camera.halfHeight must be above 0"),
             std::string::npos);
 }
 

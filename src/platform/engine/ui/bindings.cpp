@@ -111,10 +111,10 @@ void RegisterGraphics(Registry& registry) {
       .Field("interactable", &CanvasGroup::interactable);
   registry.Class<Camera>("Engine.Camera")
       .Base<Component>()
-      .Field("orthographicSize", &Camera::orthographicSize)
-      .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
-      .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint);
-  registry.Class<Canvas>("Engine.Canvas").Base<Component>().Field("worldCamera", &Canvas::worldCamera);
+      .Field("halfHeight", &Camera::halfHeight)
+      .Method("ToScreen", &Camera::ToScreen)
+      .Method("ToWorld", &Camera::ToWorld);
+  registry.Class<Canvas>("Engine.Canvas").Base<Component>().Field("camera", &Canvas::camera);
   registry.Class<GraphicRaycaster>("Engine.GraphicRaycaster")
       .Base<Component>()
       .Method("Raycast", &GraphicRaycaster::Raycast)

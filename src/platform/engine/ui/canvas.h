@@ -1,5 +1,5 @@
-// Canvas: the root of an interface; its camera (`worldCamera`) places the interface in the
-// world, so world positions can be carried onto it.
+// Canvas: the root of an interface; its `camera` places the interface in the world, so
+// world positions can be carried onto it.
 #pragma once
 
 #include <string_view>
@@ -14,7 +14,7 @@ class Canvas final : public Component {
   ENGINE_OBJECT_TYPE(Canvas, Component, "Engine.Canvas")
 
  public:
-  Ref<Camera> worldCamera;
+  Ref<Camera> camera;
 
   // The canvas of the first scene object with this name in the loaded scenes (searched root by
   // root, depth first); null when there is no such object or it has no canvas.
