@@ -32,6 +32,7 @@ std::shared_ptr<Battle> Battle::Create(BattleInfo battleInfo) {
   battle->battleRecord = std::make_shared<BattleRecord>();
   battle->battleAnalytics = std::make_shared<BattleAnalytics>(battle->battleEvent);
   battle->SetUpUiPool();
+  battle->uiCanvas = engine::Canvas::OfObjectNamed("Canvas");
   return battle;
 }
 

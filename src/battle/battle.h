@@ -27,8 +27,10 @@
 #include "battle/battle_gone_error.h"
 #include "core/dictionary.h"
 #include "core/list.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/vector3.h"
 
 class Actions;
@@ -51,7 +53,8 @@ class Battle : public std::enable_shared_from_this<Battle> {
 
  public:
   // A battle in Stop with a copy of the record (its lists stay shared with the caller's) and
-  // its members. uiPool becomes the child "Pool" of the record's uiPanel, made if missing.
+  // its members. uiPool becomes the child "Pool" of the record's uiPanel, made if missing;
+  // uiCanvas the canvas of the scene object named "Canvas" (null without one).
   static std::shared_ptr<Battle> Create(BattleInfo battleInfo);
   Battle(Passkey, BattleInfo battleInfo);
   Battle(const Battle&) = delete;
@@ -83,6 +86,10 @@ class Battle : public std::enable_shared_from_this<Battle> {
   engine::Vector3 lastMonsterDiePosition;
   // Parent of pooled interface objects over the battle (floating damage numbers).
   engine::Ref<engine::Transform> uiPool;
+  // The camera that shows the battle: assigned by scripts, never by the battle itself.
+  engine::Ref<engine::Camera> battleCamera;
+  // The interface canvas world positions are carried onto.
+  engine::Ref<engine::Canvas> uiCanvas;
 
   // One fixed step. Errors raised by unit updates and timer callbacks are not caught; they end
   // the step.

@@ -47,6 +47,8 @@ void RegisterBattleWorldBindings(lua::Registry& registry) {
       .Field("battleAnalytics", &Battle::battleAnalytics)
       .Field("lastMonsterDiePosition", &Battle::lastMonsterDiePosition)
       .Field("uiPool", &Battle::uiPool)
+      .Field("battleCamera", &Battle::battleCamera)
+      .Field("uiCanvas", &Battle::uiCanvas)
       .Method("Update", &Battle::Update)
       .Method("UpdateView", &Battle::UpdateView)
       .Method("CheckGameWin", &Battle::CheckGameWin)

@@ -13,6 +13,8 @@
 #include "battle/units/tower.h"
 #include "lua_chunk.h"
 #include "platform/engine/app.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/scene_object.h"
 #include "platform/engine/console.h"
 #include "platform/lua/binding.h"
 
@@ -95,6 +97,23 @@ TEST_F(BattleScriptTest, BattleCopiesTheScriptRecordButSharesItsListsAndRecords)
   EXPECT_FALSE(battle->battleInfo.runes.has_value());
   ASSERT_TRUE(battle->battleInfo.paths.has_value());
   EXPECT_EQ((*battle->battleInfo.paths)[0].Items(), (std::vector<std::int32_t>{-1, -2}));
+}
+
+TEST_F(BattleScriptTest, ScriptsAssignTheBattleCameraAndReadTheCanvas) {
+  auto battle = ScriptBattle();
+  engine::Camera* camera = engine::SceneObject::Create("Main Camera")->AddComponent<engine::Camera>();
+  vm_->Globals().Set("camera", camera);
+  EXPECT_EQ(Run("return battle.uiCanvas == nil"), "True");
+  EXPECT_EQ(Run("camera.halfHeight = 10 battle.battleCamera = camera return battle.battleCamera.halfHeight"),
+            "10");
+  EXPECT_EQ(battle->battleCamera.Get(), camera);
+  // The camera's centre is the screen's centre.
+  EXPECT_EQ(Run("local p = camera:ToScreen(Engine.Vector3(0, 0, 3)) "
+                "return p.x == Engine.Screen.width / 2 and p.y == Engine.Screen.height / 2 and p.z == 3"),
+            "True");
+  EXPECT_NE(ErrorOf("camera.halfHeight = 0 camera:ToScreen(Engine.Vector3(1, 1, 1))")
+                .find("Camera.halfHeight must be above 0"),
+            std::string::npos);
 }
 
 TEST_F(BattleScriptTest, MembersReadTheirBattleUntilItIsGone) {

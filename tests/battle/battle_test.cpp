@@ -13,6 +13,7 @@
 #include "battle/units/unit_view.h"
 #include "battle_fixture.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/ui/canvas.h"
 
 namespace {
 
@@ -49,6 +50,19 @@ TEST_F(BattleTest, UiPoolIsThePanelsPoolChildMadeFirstWhenMissing) {
   EXPECT_EQ(panel->ChildCount(), 2u);
 
   EXPECT_FALSE(battle->uiPool);
+}
+
+TEST_F(BattleTest, UiCanvasIsTheCanvasOfTheObjectNamedCanvas) {
+  EXPECT_FALSE(battle->uiCanvas);
+  engine::SceneObject* root = engine::SceneObject::Create("Interface");
+  engine::SceneObject* named = engine::SceneObject::Create("Canvas", root);
+  EXPECT_FALSE(Battle::Create(BattleInfo())->uiCanvas) << "an object named Canvas without a canvas";
+
+  engine::Canvas* canvas = named->AddComponent<engine::Canvas>();
+  engine::SceneObject::Create("Canvas", engine::SceneObject::Create("Later"))->AddComponent<engine::Canvas>();
+  auto withCanvas = Battle::Create(BattleInfo());
+  EXPECT_EQ(withCanvas->uiCanvas.Get(), canvas);
+  EXPECT_FALSE(withCanvas->battleCamera);
 }
 
 TEST_F(BattleTest, OneStepRunsItsPhasesInOrder) {

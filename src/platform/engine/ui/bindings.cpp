@@ -7,6 +7,8 @@
 #include "platform/lua/asset_json.h"
 #include "platform/engine/anim/animator.h"
 #include "platform/engine/color.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/graphic_raycaster.h"
@@ -107,6 +109,12 @@ void RegisterGraphics(Registry& registry) {
       .Field("alpha", &CanvasGroup::alpha)
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
       .Field("interactable", &CanvasGroup::interactable);
+  registry.Class<Camera>("Engine.Camera")
+      .Base<Component>()
+      .Field("halfHeight", &Camera::halfHeight)
+      .Method("ToScreen", &Camera::ToScreen)
+      .Method("ToWorld", &Camera::ToWorld);
+  registry.Class<Canvas>("Engine.Canvas").Base<Component>().Field("camera", &Canvas::camera);
   registry.Class<GraphicRaycaster>("Engine.GraphicRaycaster")
       .Base<Component>()
       .Method("Raycast", &GraphicRaycaster::Raycast)
@@ -239,6 +247,8 @@ void RegisterEngineUiBindings(Registry& registry) {
   TypeRegistry::Register<Image>();
   TypeRegistry::Register<RawImage>();
   TypeRegistry::Register<CanvasGroup>();
+  TypeRegistry::Register<Camera>();
+  TypeRegistry::Register<Canvas>();
   TypeRegistry::Register<GraphicRaycaster>();
   TypeRegistry::Register<Button>();
   TypeRegistry::Register<Toggle>();
