@@ -185,6 +185,9 @@ function(rm_bench)
   target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} benchmark::benchmark)
   target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/bench/support)
   rm_apply_flags(${A_NAME})
+  # Like the tests: optimised benchmark code trips the null-dereference analysis inside the
+  # standard library's inlined containers.
+  target_compile_options(${A_NAME} PRIVATE -Wno-null-dereference)
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   add_dependencies(benchmarks ${A_NAME})
 endfunction()

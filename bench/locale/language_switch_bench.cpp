@@ -38,7 +38,7 @@ class Scene {
  public:
   Scene() {
     ::unsetenv("RAVELMOOR_HASH_SALT");
-    core::Settings::Global().Set("hash_salt", "bench-salt-language");
+    core::Settings::Global().Set("hash_salt", "BenchSaltLanguage001");
     dir_ = std::filesystem::temp_directory_path() / ("rm-bench-locale-" + std::to_string(::getpid()));
     english_ = LanguageFile("Text");
     Halvern::PackageSources sources;

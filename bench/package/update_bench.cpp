@@ -80,7 +80,7 @@ struct Fixture {
     bundle = root / "bundle";
     site = root / "site";
     persistent = root / "persistent";
-    core::Settings::Global().Set("hash_salt", "BenchSalt20Characters");
+    core::Settings::Global().Set("hash_salt", "BenchSalt20Character");
     devserver::ContentOptions options;
     options.folder = site;
     options.certDir = root / "tls";
@@ -121,7 +121,7 @@ void BM_DownloadOnePackage(benchmark::State& state) {
     RunUntil([&] { return request->IsDone(); });
     if (request->Body().size() < kPackageBytes) state.SkipWithError(request->Error().c_str());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPackageBytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kPackageBytes));
 }
 
 // The transport alone: the 16 packages requested at once into memory, no digest, no files.
@@ -141,7 +141,7 @@ void BM_DownloadSixteenAtOnce(benchmark::State& state) {
       if (r->Body().size() < kPackageBytes) state.SkipWithError(r->Error().c_str());
     }
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 16 * kPackageBytes));
+  state.SetBytesProcessed(state.iterations() * 16 * static_cast<std::int64_t>(kPackageBytes));
 }
 
 void BM_UpdateSixteenChangedPackages(benchmark::State& state) {
@@ -159,7 +159,7 @@ void BM_UpdateSixteenChangedPackages(benchmark::State& state) {
     downloaded = Halvern::PackageUpdater::LastRun().successCount;
   }
   state.counters["packages"] = downloaded;
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 16 * kPackageBytes));
+  state.SetBytesProcessed(state.iterations() * 16 * static_cast<std::int64_t>(kPackageBytes));
 }
 
 void BM_FirstExtraction(benchmark::State& state) {
@@ -172,7 +172,7 @@ void BM_FirstExtraction(benchmark::State& state) {
     RunRoutine(Halvern::PackageExtractor::ExtractPackage());
     if (Halvern::PackageExtractor::LastRun().packagesCopied != 16) state.SkipWithError("extraction incomplete");
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 16 * kPackageBytes));
+  state.SetBytesProcessed(state.iterations() * 16 * static_cast<std::int64_t>(kPackageBytes));
 }
 
 void BM_CopySameFiles(benchmark::State& state) {
@@ -187,7 +187,7 @@ void BM_CopySameFiles(benchmark::State& state) {
       fs::copy_file(entry.path(), f.persistent / "Packages" / entry.path().filename());
     }
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 16 * kPackageBytes));
+  state.SetBytesProcessed(state.iterations() * 16 * static_cast<std::int64_t>(kPackageBytes));
 }
 
 BENCHMARK(BM_DownloadOnePackage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
