@@ -1,57 +1,97 @@
-// Scans the sources, tests, tools, content and docs for identifiers listed in
+// Scans the sources, tests, tools, content and docs for the identifiers listed (by digest) in
 // engine_vocabulary.txt, so that the engine layer keeps its own names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/digest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kRoot = RM_SOURCE_DIR;
-const fs::path kHere = kRoot / "tests/naming";  // the list and this test name the words
+const fs::path kHere = kRoot / "tests/naming";
 const fs::path kListFile = kHere / "engine_vocabulary.txt";
 
 struct Entry {
-  std::string text;
+  std::string digest;  // SHA-1 of the identifier, lower-case hex
+  std::string before;  // text that must come right before it, if any
+  std::string after;   // text that must come right after it, if any
   std::vector<std::string> allowedIn;  // path prefixes relative to the root
 };
+
+Entry ParseEntry(const std::string& line) {
+  Entry entry;
+  std::size_t start = 0;
+  for (bool first = true; start <= line.size(); first = false) {
+    const std::size_t end = std::min(line.find(" ; ", start), line.size());
+    const std::string field = line.substr(start, end - start);
+    start = end + 3;
+    if (first) {
+      entry.digest = field;
+      continue;
+    }
+    const std::size_t eq = field.find('=');
+    const std::string key = field.substr(0, eq), value = eq == std::string::npos ? "" : field.substr(eq + 1);
+    if (key == "before") {
+      entry.before = value;
+    } else if (key == "after") {
+      entry.after = value;
+    } else if (key == "allowed-in") {
+      std::istringstream paths(value);
+      for (std::string p; paths >> p;) entry.allowedIn.push_back(p);
+    } else {
+      ADD_FAILURE() << "unknown field '" << field << "' in " << kListFile;
+    }
+  }
+  return entry;
+}
 
 std::vector<Entry> ReadList() {
   std::ifstream in(kListFile);
   std::vector<Entry> entries;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line.front() == '#') continue;
-    Entry entry;
-    const auto marker = line.find(" allowed-in ");
-    entry.text = line.substr(0, marker);
-    if (marker != std::string::npos) {
-      std::istringstream paths(line.substr(marker + 12));
-      for (std::string p; paths >> p;) entry.allowedIn.push_back(p);
-    }
-    entries.push_back(std::move(entry));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.front() != '#') entries.push_back(ParseEntry(line));
   }
   return entries;
 }
 
-bool IsWordChar(char c) { return (std::isalnum(static_cast<unsigned char>(c)) != 0) || c == '_'; }
+bool IsWordChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 
-// A whole-word occurrence: word characters at the ends of the entry may not continue in the text.
-bool Contains(const std::string& line, const std::string& text) {
-  for (auto at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) {
-    const bool startOk = !IsWordChar(text.front()) || at == 0 || !IsWordChar(line[at - 1]);
-    const auto end = at + text.size();
-    const bool endOk = !IsWordChar(text.back()) || end == line.size() || !IsWordChar(line[end]);
-    if (startOk && endOk) return true;
+// Calls found(entry) for every entry that one of the line's identifiers matches.
+template <typename Found>
+void MatchLine(std::string_view line, const std::vector<Entry>& entries, Found found) {
+  for (std::size_t at = 0; at < line.size();) {
+    if (!IsWordChar(line[at])) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < line.size() && IsWordChar(line[end])) ++end;
+    const std::string digest = core::Sha1Hex(line.substr(at, end - at));
+    for (const Entry& entry : entries) {
+      if (entry.digest != digest) continue;
+      if (!line.substr(0, at).ends_with(entry.before)) continue;
+      if (!line.substr(end).starts_with(entry.after)) continue;
+      found(entry);
+    }
+    at = end;
   }
-  return false;
+}
+
+bool Matches(std::string_view line, const Entry& entry) {
+  bool hit = false;
+  MatchLine(line, {entry}, [&](const Entry&) { hit = true; });
+  return hit;
 }
 
 bool IsText(const std::string& content) { return content.find('\0') == std::string::npos; }
@@ -78,38 +118,48 @@ std::vector<std::string> Findings(const std::vector<Entry>& entries) {
     std::istringstream lines(content);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
-      for (const Entry& entry : entries) {
+      MatchLine(line, entries, [&](const Entry& entry) {
         const bool allowed = std::any_of(entry.allowedIn.begin(), entry.allowedIn.end(),
                                          [&](const std::string& p) { return relative.starts_with(p); });
-        if (!allowed && Contains(line, entry.text)) {
-          found.push_back(relative + ":" + std::to_string(number) + ": '" + entry.text + "'");
-        }
-      }
+        if (!allowed) found.push_back(relative + ":" + std::to_string(number) + ": " + line);
+      });
     }
   }
   return found;
 }
 
-TEST(EngineVocabularyTest, WholeWordMatchingRespectsEntryEnds) {
+TEST(EngineVocabularyTest, IdentifiersMatchAsWholeWordsWithTheirContext) {
+  // Made-up names stand in for listed ones.
+  const Entry plain = ParseEntry(core::Sha1Hex("Wobble"));
+  const Entry call = ParseEntry(core::Sha1Hex("Wobble") + " ; after=(");
+  const Entry hook = ParseEntry(core::Sha1Hex("Go") + " ; after=() override");
+  const Entry member = ParseEntry(core::Sha1Hex("Go") + " ; before=Part::");
   struct Case {
-    std::string line, text;
+    std::string line;
+    const Entry* entry;
     bool expected;
   };
   const std::vector<Case> cases = {
-      {"void Awake() override;", "Awake", true},
-      {"void OnAwake() override;", "Awake", false},  // the singletons' own set-up hook
-      {"PlayOnAwakeResumes", "PlayOnAwake", false},
-      {"if (SetAsLastSibling) t.MoveToLast();", "SetAsLastSibling(", false},
-      {"t.SetAsLastSibling();", "SetAsLastSibling(", true},
-      {"void Start();", "Start() override", false},
-      {"void Start() override {}", "Start() override", true},
+      {"void Wobble() override;", &plain, true},
+      {"void OnWobble() override;", &plain, false},
+      {"WobbleResumes", &plain, false},
+      {"if (Wobble) t.MoveToLast();", &call, false},
+      {"t.Wobble();", &call, true},
+      {"void Go();", &hook, false},
+      {"void Go() override {}", &hook, true},
+      {"Part::Go()", &member, true},
+      {"Other::Go()", &member, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(Contains(c.line, c.text), c.expected) << c.line << " / " << c.text;
+  for (const Case& c : cases) EXPECT_EQ(Matches(c.line, *c.entry), c.expected) << c.line;
+
+  const Entry allowed = ParseEntry(core::Sha1Hex("Wobble") + " ; allowed-in=src/battle/ docs/x.md");
+  EXPECT_EQ(allowed.allowedIn, (std::vector<std::string>{"src/battle/", "docs/x.md"}));
 }
 
 TEST(EngineVocabularyTest, TheTreeUsesNoneOfTheListedNames) {
   const std::vector<Entry> entries = ReadList();
   ASSERT_FALSE(entries.empty()) << "cannot read " << kListFile;
+  for (const Entry& entry : entries) EXPECT_EQ(entry.digest.size(), 40u) << "not a SHA-1 digest: " << entry.digest;
   const std::vector<std::string> found = Findings(entries);
   std::string report;
   for (const std::string& f : found) report += f + "\n";
