@@ -30,23 +30,9 @@ namespace {
 using lua::Registry;
 using lua::Select;
 
-void RegisterColor(Registry& registry) {
-  registry.Value<Color>("Engine.Color")
-      .Constructor<>()
-      .Constructor<float, float, float>()
-      .Constructor<float, float, float, float>()
-      .Field("r", &Color::r)
-      .Field("g", &Color::g)
-      .Field("b", &Color::b)
-      .Field("a", &Color::a)
-      .StaticProperty("white", &Color::White)
-      .StaticProperty("black", &Color::Black)
-      .StaticProperty("clear", &Color::Clear);
-}
-
 void RegisterValues(Registry& registry) {
-  // The colour is one of the engine's core types once those expose it; until then it is ours.
-  if (registry.FindByName("Engine.Color") == nullptr) RegisterColor(registry);
+  // Colours, vectors and scene objects are the engine core's types.
+  registry.Use("platform/engine", lua::RegisterEngineBindings);
   registry.Value<Bounds>("Engine.Bounds")
       .Constructor<>()
       .Constructor<Vector3, Vector3>()
