@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -222,6 +225,15 @@ std::string ReplayFile::Write() const {
     line["args"] = input.args;
     text += line.dump() + "\n";
   }
+  for (std::size_t from = 0; from < stepDigests.size(); from += kDigestsPerLine) {
+    std::string hex;
+    for (std::size_t i = from; i < std::min(stepDigests.size(), from + kDigestsPerLine); ++i) {
+      char word[9];
+      std::snprintf(word, sizeof word, "%08x", stepDigests[i]);
+      hex += word;
+    }
+    text += Json{{"digests_from", from}, {"digests", hex}}.dump() + "\n";
+  }
   if (outcome) {
     Json o;
     o["result"] = outcome->result;
@@ -266,6 +278,19 @@ ReplayFile ReplayFile::Read(std::string_view text) {
       replay.tablesDigest = line.Text(line.Field("tables"), "tables");
       replay.setup = ReadSetup(line, line.Field("setup"), replay.mode);
       haveHeader = true;
+    } else if (object.contains("digests_from")) {
+      if (line.Whole<std::uint64_t>("digests_from") != replay.stepDigests.size()) {
+        line.Fail("\"digests_from\" must continue at step " + std::to_string(replay.stepDigests.size() + 1));
+      }
+      const std::string hex = line.Text(line.Field("digests"), "digests");
+      if (hex.empty() || hex.size() % 8 != 0 || hex.size() / 8 > kDigestsPerLine) line.Fail("\"digests\" must hold 1 to 500 words of 8 hex digits");
+      if (replay.stepDigests.size() + hex.size() / 8 > kMaxSteps) line.Fail("more than " + std::to_string(kMaxSteps) + " steps");
+      for (std::size_t at = 0; at < hex.size(); at += 8) {
+        std::uint32_t word = 0;
+        const auto [last, ec] = std::from_chars(hex.data() + at, hex.data() + at + 8, word, 16);
+        if (ec != std::errc{} || last != hex.data() + at + 8) line.Fail("\"digests\" must be hex digits");
+        replay.stepDigests.push_back(word);
+      }
     } else if (object.contains("outcome")) {
       const Json& o = line.Field("outcome");
       if (!o.is_object()) line.Fail("\"outcome\" must be an object");
