@@ -5,6 +5,7 @@
 
 #include "battle/base/battle_event.h"
 #include "battle/base/battle_layer.h"
+#include "battle/base/battle_log.h"
 #include "battle/base/util.h"
 #include "battle/battle.h"
 #include "battle/rules/battle_property.h"
@@ -12,7 +13,9 @@
 #include "battle/units/monster.h"
 #include "battle/units/tower.h"
 #include "battle/units/unit_view.h"
+#include "battle/pool/ez_pool.h"
 #include "core/saturate.h"
+#include "table/config.h"
 
 namespace {
 
@@ -38,7 +41,44 @@ void PlaceOnCell(Battle& owner, const std::shared_ptr<Unit>& unit, engine::Scene
   object.SetActive(true);
 }
 
+// The monster's record, or null when the tables lack it (logged by the lookup).
+std::shared_ptr<MonsterDefine> MonsterRecord(std::int32_t monsterId) {
+  const std::shared_ptr<Config>& config = Config::Instance();
+  return config ? config->GetMonsterById(monsterId) : nullptr;
+}
+
+engine::SceneObject* PoolRootObject(const Battle& owner) {
+  engine::Transform* root = owner.poolRoot.Get();
+  return root != nullptr ? root->GetSceneObject() : nullptr;
+}
+
 }  // namespace
+
+std::shared_ptr<Monster> Actions::SpawnMonster(std::int32_t monsterId, engine::Vector2 monsterPos,
+                                               std::shared_ptr<MapPath> path) {
+  auto owner = LockBattle(battle);
+  auto monster = std::make_shared<Monster>(battle, std::move(path));
+  const engine::Vector3 position(monsterPos.x, 0, monsterPos.y);
+
+  const std::shared_ptr<MonsterDefine> record = MonsterRecord(monsterId);
+  engine::SceneObject* model = nullptr;
+  if (record && !record->Model.empty()) model = EzPool::Spawn(record->Model, PoolRootObject(*owner), position);
+  if (model != nullptr) {
+    TDBattle::Util::SetChildrenLayer(model, BattleLayer::battle);
+    UnitView* view = TDBattle::Util::AddMissingComponent<UnitView>(model);
+    view->unit = monster;
+    monster->view = view;
+  } else {
+    BattleLog::LogError("SpawnMonster: monster", monsterId, "has no model, it is created without one");
+  }
+
+  monster->SetPos(position);
+  monster->SetLastPos(position);
+  owner->monsters.Add(monster);
+  owner->moveUnits.Add(monster);
+  owner->Events().DispatchMonsterSpawned(monsterId);
+  return monster;
+}
 
 std::shared_ptr<Tower> Actions::SpawnTower(std::int32_t towerId, std::int32_t /*towerType*/,
                                            engine::Ref<engine::SceneObject> go, GridPos position) {
@@ -68,6 +108,7 @@ void Actions::DespawnMonster(const std::shared_ptr<Monster>& monster, bool addGo
   if (!monster) return;
   auto owner = LockBattle(battle);
   monster->SetIsDead(true);
+  if (UnitView* view = monster->view.Get()) EzPool::Despawn(view->GetSceneObject());
   if (addGold && monster->gold > 0) {
     owner->lastMonsterDiePosition = monster->pos;
     BattleEvent& hub = owner->Events();

@@ -7,9 +7,11 @@
 #include "battle/base/grid_pos.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/vector2.h"
 
 class Battle;
 class God;
+class MapPath;
 class Monster;
 class Tower;
 class Unit;
@@ -20,6 +22,12 @@ class Actions {
 
   std::weak_ptr<Battle> battle;
 
+  // Creates a monster of that MonsterDefine id on the path at the plane position (world x, z):
+  // its model comes from the pool of MonsterDefine.Model under the battle's pool root, on the
+  // battle layer, with a UnitView linked both ways; it joins monsters and moveUnits and
+  // MonsterSpawned is raised. A model the tables or the pools lack leaves it without one.
+  std::shared_ptr<Monster> SpawnMonster(std::int32_t monsterId, engine::Vector2 monsterPos,
+                                        std::shared_ptr<MapPath> path);
   // Creates the tower on the scripts' scene object: the object and its children go to the
   // battle layer and under the battle's pool root at the cell, active, with a UnitView linked
   // both ways; the tower takes the cell as gridPos and is added to the battle. towerType names
@@ -30,7 +38,7 @@ class Actions {
   std::shared_ptr<God> SpawnGod(std::int32_t id, engine::Ref<engine::SceneObject> go, GridPos position);
   // Flags the unit dead; it leaves the battle's lists at the next step. Null is ignored.
   void DespawnUnit(const std::shared_ptr<Unit>& unit);
-  // Flags the monster dead. With addGold and gold above 0: records where it died, raises
+  // Flags the monster dead and returns its scene object to the pool. With addGold and gold above 0: records where it died, raises
   // KillEnemyEvent and AddGoldEvent (gold with the rune gold bonus). Then raises its OnDead.
   void DespawnMonster(const std::shared_ptr<Monster>& monster, bool addGold);
 };

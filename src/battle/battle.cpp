@@ -9,6 +9,7 @@
 #include "battle/base/battle_func.h"
 #include "battle/base/battle_log.h"
 #include "battle/base/battle_member.h"
+#include "battle/base/battle_random.h"
 #include "battle/base/battle_timer.h"
 #include "battle/map.h"
 #include "battle/projectiles/bullet_mgr.h"
@@ -28,7 +29,9 @@ std::shared_ptr<Battle> Battle::Create(BattleInfo battleInfo) {
   battle->actions = std::make_shared<Actions>(self);
   battle->bulletMgr = std::make_shared<BulletMgr>(self);
   battle->battleEvent = std::make_shared<BattleEvent>();
+  battle->battleRandom = std::make_shared<BattleRandom>(battle->battleInfo.seed);
   battle->battleProperty = std::make_shared<BattleProperty>();
+  battle->battleProperty->random = battle->battleRandom;
   battle->battleRecord = std::make_shared<BattleRecord>();
   battle->battleAnalytics = std::make_shared<BattleAnalytics>(battle->battleEvent);
   battle->SetUpUiPool();
@@ -56,6 +59,7 @@ void Battle::SetUpUiPool() {
 BattleProperty& Battle::Property() const { return RequireMember(battleProperty, "Battle.battleProperty"); }
 BattleEvent& Battle::Events() const { return RequireMember(battleEvent, "Battle.battleEvent"); }
 Actions& Battle::UnitActions() const { return RequireMember(actions, "Battle.actions"); }
+BattleRandom& Battle::Random() const { return RequireMember(battleRandom, "Battle.battleRandom"); }
 
 void Battle::ForEachTower(const std::function<void(Tower&)>& fn) const {
   for (std::size_t i = 0; i < towers.Count(); ++i) {

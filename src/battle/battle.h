@@ -37,6 +37,7 @@ class Actions;
 class BattleAnalytics;
 class BattleEvent;
 class BattleProperty;
+class BattleRandom;
 class BattleTimer;
 class BulletMgr;
 class God;
@@ -82,6 +83,8 @@ class Battle : public std::enable_shared_from_this<Battle> {
   bool isPause = false;
   BattleState battleState = BattleState::Stop;
   std::shared_ptr<BattleAnalytics> battleAnalytics;
+  // The one random source of the battle, seeded from battleInfo.seed.
+  std::shared_ptr<BattleRandom> battleRandom;
   // Where the last monster that dropped gold died.
   engine::Vector3 lastMonsterDiePosition;
   // Parent of pooled interface objects over the battle (floating damage numbers).
@@ -113,6 +116,7 @@ class Battle : public std::enable_shared_from_this<Battle> {
   BattleProperty& Property() const;
   BattleEvent& Events() const;
   Actions& UnitActions() const;
+  BattleRandom& Random() const;
 
   // Calls fn for every tower of the towers list, by index: a tower added during the pass is
   // visited too. Entries that are not towers are skipped.

@@ -81,7 +81,7 @@ void Battle::UpdateView(float interpolation) {
 }
 
 void Battle::CheckGameWin() {
-  if (RequireMember(spawnMgr, "Battle.spawnMgr").leftMonsterCount > 0) return;
+  if (!RequireMember(spawnMgr, "Battle.spawnMgr").IsSpawnAllMonster()) return;
   if (isPause || battleState != BattleState::Run || !monsters.Empty()) return;
   Events().DispatchGameOver(true);
   battleState = BattleState::Stop;
