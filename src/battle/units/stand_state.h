@@ -1,0 +1,17 @@
+// Standing: plays "stand" and asks the unit for a skill to cast every step.
+#pragma once
+
+#include <memory>
+
+#include "battle/units/i_state.h"
+
+class Unit;
+
+class StandState : public IState {
+ public:
+  std::shared_ptr<Unit> unit;
+
+  void OnInit(const StateArgs& args) override;
+  void OnEnter(const StateArgs& args) override;
+  void OnUpdate() override;
+};
