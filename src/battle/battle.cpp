@@ -17,6 +17,7 @@
 #include "battle/rules/battle_property.h"
 #include "battle/spawn_mgr.h"
 #include "battle/units/god.h"
+#include "battle/units/state_machine.h"
 #include "battle/units/tower.h"
 #include "platform/engine/scene_object.h"
 #include "table/config.h"
@@ -42,6 +43,17 @@ std::shared_ptr<Battle> Battle::Create(BattleInfo battleInfo) {
 }
 
 Battle::Battle(Passkey, BattleInfo info) : battleInfo(std::move(info)) {}
+
+Battle::~Battle() {
+  for (const auto& unit : monsters) ReleaseMachine(unit.get());
+  for (const auto& unit : towers) ReleaseMachine(unit.get());
+  for (const auto& unit : gods) ReleaseMachine(unit.get());
+  for (const auto& unit : units) ReleaseMachine(unit.get());
+}
+
+void Battle::ReleaseMachine(Unit* unit) {
+  if (unit != nullptr) unit->fsm.reset();
+}
 
 void Battle::SetUpUiPool() {
   engine::Transform* panel = battleInfo.uiPanel.Get();

@@ -59,6 +59,8 @@ class Battle : public std::enable_shared_from_this<Battle> {
   // uiCanvas the canvas of the scene object named "Canvas" (null without one).
   static std::shared_ptr<Battle> Create(BattleInfo battleInfo);
   Battle(Passkey, BattleInfo battleInfo);
+  // Lets go of the units' state machines, whose states hold their units.
+  ~Battle();
   Battle(const Battle&) = delete;
   Battle& operator=(const Battle&) = delete;
 
@@ -137,6 +139,8 @@ class Battle : public std::enable_shared_from_this<Battle> {
   void DoRecords();
   void ApplyRecord(const BattleRecord::OneRecord& record);
   void RemoveDeadUnits();
+  // A unit's machine holds the unit through its states: dropping the machine lets both go.
+  static void ReleaseMachine(Unit* unit);
   void SortMonsters();
   void CheckMonsterThreat();
   void SetUpUiPool();

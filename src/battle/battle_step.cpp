@@ -88,11 +88,16 @@ void Battle::CheckGameWin() {
 }
 
 void Battle::RemoveDeadUnits() {
+  const auto dropDead = [](const auto& entry) {
+    if (entry && !entry->IsDead()) return false;
+    ReleaseMachine(entry.get());
+    return true;
+  };
   moveUnits.RemoveAll(IsDeadOrNull<IMovable>);
-  monsters.RemoveAll(IsDeadOrNull<Unit>);
-  towers.RemoveAll(IsDeadOrNull<Unit>);
-  units.RemoveAll(IsDeadOrNull<Unit>);
-  gods.RemoveAll(IsDeadOrNull<God>);
+  monsters.RemoveAll(dropDead);
+  towers.RemoveAll(dropDead);
+  units.RemoveAll(dropDead);
+  gods.RemoveAll(dropDead);
 }
 
 void Battle::SortMonsters() {

@@ -75,6 +75,7 @@ void RegisterBattleMemberBindings(lua::Registry& registry) {
       .Method("SpawnMonster", &Actions::SpawnMonster)
       .Method("SpawnTower", &Actions::SpawnTower)
       .Method("SpawnGod", &Actions::SpawnGod)
+      .Method("SpawnSword", &Actions::SpawnSword)
       .Method("DespawnUnit", &Actions::DespawnUnit)
       .Method("DespawnMonster", &Actions::DespawnMonster);
   registry.Class<BattleUpdate>("BattleUpdate")
