@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/bindings.h"
+#include "battle/agent/bindings.h"
 #include "battle/base/util_bindings.h"
 #include "battle/bindings.h"
 #include "locale/bindings.h"
@@ -23,6 +24,7 @@ void RegisterClientBindings() {
   registry.Use("audio", Halvern::RegisterAudioBindings);
   registry.Use("locale", Halvern::RegisterLocaleBindings);
   registry.Use("battle", RegisterBattleBindings);
+  registry.Use("battle/agent", RegisterBattleAgentBindings);
   registry.Use("battle/util", RegisterBattleUtilBindings);
   registry.Use("table", RegisterTableBindings);
   registry.Use("mvvm", Halvern::RegisterMvvmBindings);
