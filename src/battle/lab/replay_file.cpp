@@ -118,17 +118,17 @@ Json SetupJson(const BattleInfo& info) {
   setup["best"] = info.best;
   setup["buffs"] = NumbersJson(info.buffs);
   Json towerLevels = Json::array();
-  for (const auto& t : info.towerLevels) towerLevels.push_back({t->upgradeType, t->level, t->forge});
+  for (const auto& t : info.towerLevels) if (t) towerLevels.push_back({t->upgradeType, t->level, t->forge});
   setup["towerLevels"] = towerLevels;
   if (info.runes) {
     Json runes = Json::array();
-    for (const auto& r : *info.runes) runes.push_back({r->id, r->level});
+    for (const auto& r : *info.runes) if (r) runes.push_back({r->id, r->level});
     setup["runes"] = runes;
   } else {
     setup["runes"] = nullptr;
   }
   Json techs = Json::array();
-  for (const auto& t : info.techs) techs.push_back({t->type, t->level});
+  for (const auto& t : info.techs) if (t) techs.push_back({t->type, t->level});
   setup["techs"] = techs;
   if (info.paths) {
     Json paths = Json::array();
@@ -140,7 +140,7 @@ Json SetupJson(const BattleInfo& info) {
   setup["towerKindLevels"] = NumbersJson(info.towerKindLevels);
   Json gods = Json::array();
   for (const auto& g : info.gods) {
-    gods.push_back({{"id", g->id}, {"level", g->level}, {"blessLevels", NumbersJson(g->blessLevels)}, {"skins", NumbersJson(g->skins)}});
+    if (g) gods.push_back({{"id", g->id}, {"level", g->level}, {"blessLevels", NumbersJson(g->blessLevels)}, {"skins", NumbersJson(g->skins)}});
   }
   setup["gods"] = gods;
   if (info.rainbow) {
@@ -207,6 +207,22 @@ BattleInfo ReadSetup(const Reader& line, const Json& setup, BattleMode mode) {
 }
 
 }  // namespace
+
+BattleInfo CopySetup(const BattleInfo& info) {
+  BattleInfo copy = info;
+  copy.towerLevels = {};
+  for (const auto& t : info.towerLevels) if (t) copy.towerLevels.Add(std::make_shared<TowerLevel>(*t));
+  if (info.runes) {
+    copy.runes = core::List<std::shared_ptr<Rune>>{};
+    for (const auto& r : *info.runes) if (r) copy.runes->Add(std::make_shared<Rune>(*r));
+  }
+  copy.techs = {};
+  for (const auto& t : info.techs) if (t) copy.techs.Add(std::make_shared<Tech>(*t));
+  copy.gods = {};
+  for (const auto& g : info.gods) if (g) copy.gods.Add(std::make_shared<GodInfo>(*g));
+  if (info.rainbow) copy.rainbow = std::make_shared<Rainbow>(*info.rainbow);
+  return copy;
+}
 
 std::string ReplayFile::Write() const {
   std::string text;

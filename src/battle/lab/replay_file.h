@@ -43,11 +43,15 @@ struct ReplayOutcome {
   bool operator==(const ReplayOutcome&) const = default;
 };
 
+// A copy of a set-up record that shares nothing with it (the record's lists hold shared
+// objects that a running battle changes in place).
+BattleInfo CopySetup(const BattleInfo& info);
+
 struct ReplayFile {
   static constexpr std::int32_t kVersion = 1;
   // Bounds on what a replay may hold, far beyond any battle.
   static constexpr std::size_t kMaxInputs = 1'000'000;
-  static constexpr std::size_t kMaxArgs = 16;
+  static constexpr std::size_t kMaxArgs = 256;
   static constexpr std::size_t kMaxOpName = 64;
   static constexpr std::size_t kMaxListItems = 10'000;
   static constexpr std::size_t kMaxSteps = 10'000'000;

@@ -82,6 +82,8 @@ TEST(ReplayFileTest, EverythingWrittenIsReadBackEqual) {
 TEST(ReplayFileTest, TextsThatAreNotReplaysAreRefusedWithTheLine) {
   const std::string good = FullReplay().Write();
   const std::string header = good.substr(0, good.find('\n') + 1);
+  std::string manyArgs;  // 256 more after the first: one too many
+  for (int i = 0; i < 256; ++i) manyArgs += ",0";
   struct Case {
     std::string text;
     std::string message;
@@ -95,7 +97,7 @@ TEST(ReplayFileTest, TextsThatAreNotReplaysAreRefusedWithTheLine) {
       {header + "{\"step\": -1, \"op\": \"A\", \"args\": []}\n", "line 2: \"step\" is negative"},
       {header + "{\"step\": 1, \"op\": \"\", \"args\": []}\n", "\"op\" must be a name"},
       {header + "{\"step\": 1, \"op\": \"A\", \"args\": [1.5]}\n", "\"args\" must be a whole number"},
-      {header + "{\"step\": 1, \"op\": \"A\", \"args\": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}\n", "\"args\" holds more than 16"},
+      {header + "{\"step\": 1, \"op\": \"A\", \"args\": [0" + manyArgs + "]}\n", "\"args\" holds more than 256"},
       {header + "{\"step\": 1, \"op\": \"A\"}\n", "line 2: \"args\" is missing"},
       {header + "{\"outcome\": {\"result\": \"draw\", \"steps\": 1, \"waves\": 1, \"kills\": 0, \"gold\": \"0\", \"digest\": \"\"}}\n",
        "\"result\" is won, lost or unfinished"},
