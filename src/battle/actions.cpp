@@ -77,11 +77,8 @@ std::shared_ptr<Monster> Actions::SpawnMonster(std::int32_t monsterId, engine::V
   if (monster->monsterDef && !monster->monsterDef->Model.empty()) {
     model = EzPool::Spawn(monster->monsterDef->Model, PoolRootObject(*owner), position);
   }
-  if (model != nullptr) {
-    LinkView(monster, *model);
-  } else {
-    BattleLog::LogError("SpawnMonster: monster", monsterId, "has no model in the pools, it is created without one");
-  }
+  // Without a model (the pools log why) the monster is simulated all the same.
+  if (model != nullptr) LinkView(monster, *model);
   monster->fsm = StateMachine::CreateWithInitState(MonsterState::MonsterRun, StateArgs{std::shared_ptr<Unit>(monster)});
 
   monster->SetPos(position);
