@@ -1,6 +1,7 @@
 #include "battle/bindings.h"
 
 #include "battle/base/bindings.h"
+#include "battle/buffs/buff_links.h"
 #include "battle/map/bindings.h"
 #include "battle/pool/bindings.h"
 #include "battle/rules/bindings.h"
@@ -16,5 +17,7 @@ void RegisterBattleBindings(engine::lua::Registry& registry) {
   registry.Use("battle/map", RegisterBattleMapBindings);
   RegisterBattleUnitBindings(registry);
   RegisterBattleProjectileBindings(registry);
+  RegisterBattleBuffBindings(registry);
+  RegisterBuffUnitLinks();
   RegisterBattleWorldBindings(registry);
 }
