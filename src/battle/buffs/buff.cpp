@@ -11,7 +11,6 @@
 #include "battle/buffs/buff_action.h"
 #include "battle/buffs/buff_args.h"
 #include "battle/buffs/buff_kinds.h"
-#include "battle/buffs/buff_tables.h"
 #include "battle/units/unit.h"
 #include "table/config.h"
 #include "table/config_error.h"
@@ -22,7 +21,7 @@ Buff::Buff(Passkey, const std::shared_ptr<Unit>& unit_, const std::shared_ptr<Un
   if (!unit_) throw std::invalid_argument("a buff needs a unit to carry it");
   if (!buffArgs) throw std::invalid_argument("a buff needs a description (BuffArgs)");
   battle = unit_->battle;
-  buffDef = BuffTables::Get().GetBuffById(buffArgs->id);
+  buffDef = Owner()->Tables().GetBuffById(buffArgs->id);
   if (!buffDef) throw ConfigError("buff " + std::to_string(buffArgs->id) + " is not in the Buff table");
 }
 

@@ -12,7 +12,6 @@
 #include "battle/base/util.h"
 #include "battle/battle.h"
 #include "battle/buffs/buff.h"
-#include "battle/buffs/buff_tables.h"
 #include "battle/pool/ez_pool.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_view.h"
@@ -59,6 +58,15 @@ void Exclude(std::vector<EffectRow>& rows) {
   std::erase_if(rows, [](const EffectRow& r) { return r.row == nullptr; });
 }
 
+// The tables of the buffs' battle; null when no buff has a battle left.
+const Config* TablesOf(const BuffEffect::Buffs& buffs) {
+  for (const auto& buff : buffs) {
+    if (!buff) continue;
+    if (auto battle = buff->battle.lock()) return &battle->Tables();
+  }
+  return nullptr;
+}
+
 void AddUnique(BuffEffect::Effects& list, EffectInfo info) {
   if (!Contains(list, info)) list.Add(std::move(info));
 }
@@ -95,10 +103,11 @@ void DetachModel(UnitView& view, EffectInfo& info) {
 }  // namespace
 
 BuffEffect::Effects BuffEffect::Collect(const Buffs& buffs) {
-  const Config& tables = BuffTables::Get();
-  std::vector<EffectRow> rows = EffectRows(buffs, tables);
-  Exclude(rows);
   Effects effects;
+  const Config* tables = TablesOf(buffs);
+  if (tables == nullptr) return effects;
+  std::vector<EffectRow> rows = EffectRows(buffs, *tables);
+  Exclude(rows);
   for (const EffectRow& r : rows) {
     const EffectDefine& e = *r.row;
     if (!e.EffectColor.empty()) {

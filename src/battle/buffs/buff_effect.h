@@ -1,6 +1,6 @@
 // The visual side of a unit's buffs: which tints and effect models its buffs call for
 // (Collect), what changed since the last time (Diff), and putting the change on the view
-// (Patch). Effect rows come from BuffTables.
+// (Patch). Effect rows come from the tables of the buffs' battle (Battle::Tables).
 #pragma once
 
 #include <memory>

@@ -6,7 +6,7 @@
 #include "battle/buffs/buff.h"
 #include "battle/buffs/buff_args.h"
 #include "battle/buffs/buff_effect.h"
-#include "battle/buffs/buff_tables.h"
+#include "battle/battle.h"
 #include "battle/buffs/yin_ji_buff.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_view.h"
@@ -36,7 +36,7 @@ std::shared_ptr<Buff> BuffMgr::AddBuff(const std::shared_ptr<Unit>& source, cons
   const std::shared_ptr<Unit> owner = Owner();
   // A dead unit's view is back in the pool: an effect put on it would show on its next user.
   if (!owner || owner->IsDead() || !buffArgs) return nullptr;
-  const std::shared_ptr<BuffDefine> def = BuffTables::Get().GetBuffById(buffArgs->id);
+  const std::shared_ptr<BuffDefine> def = owner->Owner()->Tables().GetBuffById(buffArgs->id);
   if (!def) return nullptr;
   const auto current = buffs;
   for (std::size_t i = 0; i < current.Count(); ++i) {
@@ -109,7 +109,7 @@ void BuffMgr::ClearBuffEffect() {
     for (EffectInfo& info : *effectList) info.attached = nullptr;
   }
   if (view == nullptr || !GetBuff(YinJiBuff::kMarkBuffId)) return;
-  const auto& row = BuffTables::Get().GetBuffById(YinJiBuff::kMarkBuffId);
+  const auto& row = owner->Owner()->Tables().GetBuffById(YinJiBuff::kMarkBuffId);
   const std::int32_t marks = row ? row->MaxOverlayCount : 0;
   for (std::int32_t i = 1; i <= marks; ++i) {
     if (engine::SceneObject* mark = view->GetSceneObject()->Find("buff" + std::to_string(i))) mark->SetActive(false);

@@ -4,14 +4,16 @@
 #include <utility>
 
 #include "battle/buffs/buff.h"
-#include "battle/buffs/buff_tables.h"
+#include "battle/battle.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_view.h"
 #include "table/config.h"
 
 YinJiBuff::YinJiBuff(const std::shared_ptr<Buff>& buff_, std::shared_ptr<BuffAttr> buffAttr_)
     : BuffAction(buff_, std::move(buffAttr_)) {
-  if (const auto& row = BuffTables::Get().GetBuffById(kMarkBuffId)) maxOverlayCount = row->MaxOverlayCount;
+  if (buff_) {
+    if (const auto& row = buff_->Owner()->Tables().GetBuffById(kMarkBuffId)) maxOverlayCount = row->MaxOverlayCount;
+  }
   engine::SceneObject* node = nullptr;
   if (auto carrier = unit.lock()) {
     if (UnitView* view = carrier->view.Get()) node = view->GetSceneObject();
