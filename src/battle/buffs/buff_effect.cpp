@@ -19,7 +19,8 @@
 
 namespace {
 
-bool Contains(const BuffEffect::Effects& list, const EffectInfo& info) {
+template <typename Range>
+bool Contains(const Range& list, const EffectInfo& info) {
   return std::find(list.begin(), list.end(), info) != list.end();
 }
 
@@ -31,6 +32,7 @@ struct EffectRow {
 
 std::vector<EffectRow> EffectRows(const BuffEffect::Buffs& buffs, const Config& tables) {
   std::vector<EffectRow> rows;
+  rows.reserve(buffs.Count());
   for (const auto& buff : buffs) {
     if (!buff || !buff->buffDef) continue;
     const std::int32_t id = buff->buffDef->EffectId;
@@ -67,8 +69,8 @@ const Config* TablesOf(const BuffEffect::Buffs& buffs) {
   return nullptr;
 }
 
-void AddUnique(BuffEffect::Effects& list, EffectInfo info) {
-  if (!Contains(list, info)) list.Add(std::move(info));
+void AddUnique(std::vector<EffectInfo>& list, EffectInfo info) {
+  if (!Contains(list, info)) list.push_back(std::move(info));
 }
 
 engine::SceneObject* AttachNode(UnitView& view, AttachPos pos) {
@@ -103,11 +105,12 @@ void DetachModel(UnitView& view, EffectInfo& info) {
 }  // namespace
 
 BuffEffect::Effects BuffEffect::Collect(const Buffs& buffs) {
-  Effects effects;
   const Config* tables = TablesOf(buffs);
-  if (tables == nullptr) return effects;
+  if (tables == nullptr) return Effects();
   std::vector<EffectRow> rows = EffectRows(buffs, *tables);
   Exclude(rows);
+  std::vector<EffectInfo> effects;
+  effects.reserve(rows.size() * 2);
   for (const EffectRow& r : rows) {
     const EffectDefine& e = *r.row;
     if (!e.EffectColor.empty()) {
@@ -123,7 +126,7 @@ BuffEffect::Effects BuffEffect::Collect(const Buffs& buffs) {
                           EffectState::None});
     }
   }
-  return effects;
+  return Effects(std::move(effects));
 }
 
 BuffEffect::Effects BuffEffect::Diff(const Effects* oldEffs, const Effects& newEffs) {

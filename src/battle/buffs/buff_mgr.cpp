@@ -88,6 +88,8 @@ void BuffMgr::Update() {
 
 void BuffMgr::RefreshEffect() {
   core::List<EffectInfo> fresh = BuffEffect::Collect(buffs);
+  // The same effects as shown: the diff would be empty, and the shown list keeps its objects.
+  if (effectList && std::equal(fresh.begin(), fresh.end(), effectList->begin(), effectList->end())) return;
   core::List<EffectInfo> diff = BuffEffect::Diff(effectList ? &*effectList : nullptr, fresh);
   BuffEffect::Patch(ViewOf(Owner()), diff);
   // Each shown model keeps the object it was attached as: new ones from the diff, kept ones
