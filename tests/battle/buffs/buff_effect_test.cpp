@@ -145,6 +145,19 @@ TEST_F(BuffEffectTest, ModelsAttachUnderTheirPointOnTheBattleLayerAndReturnToThe
   EXPECT_EQ(EzPool::Spawn("fx_ice"), ice) << "back in its pool for the next user";
 }
 
+TEST_F(BuffEffectTest, AModelSharedByTwoBuffsStaysUntilTheLastOfThemEnds) {
+  BuffMgr& mgr = *monster->buffMgr;
+  mgr.AddBuff(monster, Args(31, 1));
+  mgr.AddBuff(monster, Args(35, 2));
+  SceneObject* ice = Attached(AttachPos::Head, "fx_ice");
+  ASSERT_NE(ice, nullptr);
+  Step(10);
+  EXPECT_EQ(Attached(AttachPos::Head, "fx_ice"), ice);
+  EXPECT_FALSE(ice->GetComponent<PoolObject>()->isPooled);
+  Step(10);
+  EXPECT_TRUE(ice->GetComponent<PoolObject>()->isPooled) << "the object attached first is the one returned";
+}
+
 TEST_F(BuffEffectTest, RemovalReturnsOnlyTheObjectItAttachedIfStillThere) {
   BuffMgr& mgr = *monster->buffMgr;
   mgr.AddBuff(monster, Args(31, 0));

@@ -32,7 +32,7 @@
 
 // Buff rows by group: 1-3 one Replace group (priorities 2, 1, 2) and 4 another; 10 and 12
 // Overlay (maxima 3 and 5); 11 ResetTime; 20-23 Replace rows of their own groups for slows,
-// stuns and knock-backs; 21 the mark (maximum 7); 30-33 rows showing effects 1-4; 50 poison.
+// stuns and knock-backs; 21 the mark (maximum 7); 30-35 rows showing effects 1-4, 1 and 2; 50 poison.
 inline const char* kBuffRows = R"([
   {"Id": 1, "BuffType": 1, "Priority": 2, "AddRule": "Replace"},
   {"Id": 2, "BuffType": 1, "Priority": 1, "AddRule": "Replace"},
@@ -50,6 +50,7 @@ inline const char* kBuffRows = R"([
   {"Id": 32, "BuffType": 32, "AddRule": "Replace", "EffectId": 3},
   {"Id": 33, "BuffType": 33, "AddRule": "Replace", "EffectId": 4},
   {"Id": 34, "BuffType": 34, "AddRule": "Replace", "EffectId": 1},
+  {"Id": 35, "BuffType": 35, "AddRule": "Replace", "EffectId": 2},
   {"Id": 50, "BuffType": 50, "AddRule": "Replace"}])";
 
 // Effects 1 and 2 share Type 1 (priorities 5 and 3), 3 is alone in Type 2, 4 shares Type 1 at
