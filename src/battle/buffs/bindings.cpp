@@ -1,4 +1,4 @@
-// The buffs as scripts see them: BuffAttrType, BuffAttr, BuffArgs, Buff, BuffAction and its
+// The buffs as scripts see them: Unit.buffMgr, BuffAttrType, BuffAttr, BuffArgs, Buff, BuffAction and its
 // kinds SpeedBuff, PoisonBuff and YinJiBuff, BuffMgr, EffectType, EffectState, EffectInfo and
 // BuffEffect. A buff's description and row can be replaced but not cleared (the buff reads
 // them on every stack and timer), and the manager's effectList is nil until the first refresh.
@@ -166,4 +166,6 @@ void RegisterBattleBuffBindings(lua::Registry& registry) {
       .Method("Update", &BuffMgr::Update)
       .Method("RefreshEffect", &BuffMgr::RefreshEffect)
       .Method("ClearBuffEffect", &BuffMgr::ClearBuffEffect);
+  // The unit's manager, a field of a type this folder owns.
+  registry.Class<Unit>("Unit").Field("buffMgr", &Unit::buffMgr);
 }

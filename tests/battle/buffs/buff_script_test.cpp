@@ -23,7 +23,6 @@ class BuffScriptTest : public BuffTest {
     vm_ = std::make_unique<engine::lua::Vm>();
     monster = MakeMonster();
     vm_->Globals().Set("monster", std::static_pointer_cast<Unit>(monster));
-    vm_->Globals().Set("mgr", monster->buffMgr);
   }
   void TearDown() override {
     vm_.reset();
@@ -38,6 +37,7 @@ class BuffScriptTest : public BuffTest {
 
 TEST_F(BuffScriptTest, AScriptAddsStacksAndEndsBuffsAndHearsTheirCallbacks) {
   EXPECT_EQ(Run(R"(
+    mgr = monster.buffMgr
     assert(BuffAttrType.Knockback == 6 and EffectType.AttachModel == 1 and EffectState.Remove == 2)
     local args = BuffArgs()
     args.id = 22
@@ -64,6 +64,7 @@ TEST_F(BuffScriptTest, AScriptAddsStacksAndEndsBuffsAndHearsTheirCallbacks) {
 
 TEST_F(BuffScriptTest, ABuffRefusesToLoseItsDescriptionOrRow) {
   Run(R"(
+    mgr = monster.buffMgr
     local args = BuffArgs()
     args.id = 12
     buff = mgr:AddBuff(monster, args)
@@ -75,10 +76,14 @@ TEST_F(BuffScriptTest, ABuffRefusesToLoseItsDescriptionOrRow) {
 
 TEST_F(BuffScriptTest, EffectListsCrossAsValuesAndDiffTakesNil) {
   EXPECT_EQ(Run(R"(
-    local buffs = mgr.buffs
+    mgr = monster.buffMgr
     local args = BuffArgs()
     args.id = 32
-    mgr:AddBuff(monster, args)
+    args.duration = Variable()
+    args.duration.valueType = ValueType.Float
+    args.duration.floatV = 2.5
+    local buff = mgr:AddBuff(monster, args)
+    assert(buff.destroyTimer ~= nil)
     local now = BuffEffect.Collect(mgr.buffs)
     local added = BuffEffect.Diff(nil, now)
     local first = added[0]
