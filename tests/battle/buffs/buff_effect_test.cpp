@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/actions.h"
 #include "battle/base/battle_layer.h"
 #include "battle/buffs/buff.h"
 #include "battle/pool/ez_pool.h"
@@ -198,7 +199,11 @@ TEST_F(BuffEffectTest, ADeadMonsterGetsNoEffectAndClearingTakesEveryEffectOff) {
   EXPECT_TRUE(poison->GetComponent<PoolObject>()->isPooled);
   EXPECT_EQ(mgr.effectList->Count(), 2u) << "the list itself stays";
 
-  monster->SetIsDead(true);
+  mgr.AddBuff(monster, Args(30, 0));
+  ASSERT_EQ(Tint(), engine::Color(1, 0, 0, 1));
+  battle->actions->DespawnMonster(monster, false);
+  EXPECT_EQ(Tint(), engine::Color::White()) << "the pooled model goes back untinted";
+  EXPECT_TRUE(monster->IsDead());
   EXPECT_EQ(mgr.AddBuff(monster, Args(31, 1)), nullptr);
   EXPECT_EQ(Attached(AttachPos::Head, "fx_ice"), nullptr);
 }
