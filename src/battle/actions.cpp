@@ -10,6 +10,7 @@
 #include "battle/base/battle_timer.h"
 #include "battle/base/util.h"
 #include "battle/battle.h"
+#include "battle/buffs/buff_mgr.h"
 #include "battle/pool/ez_pool.h"
 #include "battle/rules/battle_property.h"
 #include "battle/units/god.h"
@@ -153,12 +154,14 @@ std::shared_ptr<Unit> Actions::SpawnSword(std::shared_ptr<Tower> host, float att
 }
 
 void Actions::DespawnUnit(const std::shared_ptr<Unit>& unit) {
+  if (unit && unit->buffMgr) unit->buffMgr->ClearBuffEffect();
   if (unit) unit->SetIsDead(true);
 }
 
 void Actions::DespawnMonster(const std::shared_ptr<Monster>& monster, bool addGold) {
   if (!monster) return;
   auto owner = LockBattle(battle);
+  if (monster->buffMgr) monster->buffMgr->ClearBuffEffect();
   monster->SetIsDead(true);
   if (UnitView* view = monster->view.Get()) EzPool::Despawn(view->GetSceneObject());
   if (addGold && monster->gold > 0) {
