@@ -10,6 +10,7 @@
 #include "battle/base/battle_timer.h"
 #include "battle/base/util.h"
 #include "battle/battle.h"
+#include "battle/buffs/buff_mgr.h"
 #include "battle/pool/ez_pool.h"
 #include "battle/rules/battle_property.h"
 #include "battle/units/god.h"
@@ -77,11 +78,8 @@ std::shared_ptr<Monster> Actions::SpawnMonster(std::int32_t monsterId, engine::V
   if (monster->monsterDef && !monster->monsterDef->Model.empty()) {
     model = EzPool::Spawn(monster->monsterDef->Model, PoolRootObject(*owner), position);
   }
-  if (model != nullptr) {
-    LinkView(monster, *model);
-  } else {
-    BattleLog::LogError("SpawnMonster: monster", monsterId, "has no model in the pools, it is created without one");
-  }
+  // Without a model (the pools log why) the monster is simulated all the same.
+  if (model != nullptr) LinkView(monster, *model);
   monster->fsm = StateMachine::CreateWithInitState(MonsterState::MonsterRun, StateArgs{std::shared_ptr<Unit>(monster)});
 
   monster->SetPos(position);
@@ -156,12 +154,14 @@ std::shared_ptr<Unit> Actions::SpawnSword(std::shared_ptr<Tower> host, float att
 }
 
 void Actions::DespawnUnit(const std::shared_ptr<Unit>& unit) {
+  if (unit && unit->buffMgr) unit->buffMgr->ClearBuffEffect();
   if (unit) unit->SetIsDead(true);
 }
 
 void Actions::DespawnMonster(const std::shared_ptr<Monster>& monster, bool addGold) {
   if (!monster) return;
   auto owner = LockBattle(battle);
+  if (monster->buffMgr) monster->buffMgr->ClearBuffEffect();
   monster->SetIsDead(true);
   if (UnitView* view = monster->view.Get()) EzPool::Despawn(view->GetSceneObject());
   if (addGold && monster->gold > 0) {

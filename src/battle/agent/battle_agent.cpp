@@ -20,6 +20,10 @@
 #include "battle/rules/battle_analytics.h"
 #include "battle/rules/battle_property.h"
 #include "battle/spawn_mgr.h"
+#include "battle/units/god.h"
+#include "battle/units/tower.h"
+#include "table/records/god_define.h"
+#include "table/records/tower_define.h"
 #include "platform/engine/console.h"
 #include "table/config.h"
 
@@ -54,8 +58,8 @@ void BattleAgent::CreateBattle(std::shared_ptr<BattleScriptTable> battleInterfac
 
   MakeBattle(std::move(battleInfo));
   BattleEvent& events = battle->Events();
-  events.AddGoldEvent.Add([this](const core::BigInteger& gold) { ForwardGold(gold); });
-  events.KillEnemyEvent.Add([this] {
+  goldHandler_ = events.AddGoldEvent.Add([this](const core::BigInteger& gold) { ForwardGold(gold); });
+  killHandler_ = events.KillEnemyEvent.Add([this] {
     if (luaKillEnemy) luaKillEnemy();
   });
   InitRainbow();
@@ -76,15 +80,16 @@ void BattleAgent::MakeBattle(BattleInfo battleInfo) {
   if (driver == nullptr && self != nullptr) driver = self->AddComponent<BattleUpdate>();
   if (driver == nullptr) throw std::logic_error("BattleAgent: the agent is not on a scene object");
 
-  // The map must load before the battle is driven: a level the tables lack leaves the agent as
-  // it was.
+  // The map and the modifiers load before the battle is driven: a level or record the tables
+  // refuse leaves the agent as it was.
   created->map->Init(created->battleInfo.mapId);
+  const BattleInfo& info = created->battleInfo;
+  created->Property().Init(info.runes, info.buffs, info.techs, info.towerKindLevels, info.gods, info.challengeId);
+  StopForwarding();
   battle = created;
   battleUpdate = driver;
   driver->Init(created);
   battleEvent = created->battleEvent;
-  const BattleInfo& info = created->battleInfo;
-  created->Property().Init(info.runes, info.buffs, info.techs, info.towerKindLevels, info.gods, info.challengeId);
 }
 
 void BattleAgent::ForwardGold(const core::BigInteger& gold) const {
@@ -195,18 +200,48 @@ void BattleAgent::TowerKindAddition(std::int32_t towerKind, std::int32_t level) 
 }
 
 void BattleAgent::TowerLevelUp(std::int32_t towerUpgradeType, std::int32_t level) {
-  RequireBattle("TowerLevelUp").battleInfo.TowerLevelUp(towerUpgradeType, level);
+  Battle& owner = RequireBattle("TowerLevelUp");
+  owner.battleInfo.TowerLevelUp(towerUpgradeType, level);
+  const BattleInfo& info = owner.battleInfo;
+  owner.ForEachTower([&info](Tower& tower) {
+    if (tower.towerDef) tower.SetTowerLevel(info.GetTowerLevel(tower.towerDef->UpgradeType));
+  });
   QueueRecord("TowerLevelUp", RecordType::ChangeProperty, {});
 }
 
 void BattleAgent::TowerForgeUp(std::int32_t towerUpgradeType, std::int32_t level) {
-  RequireBattle("TowerForgeUp").battleInfo.TowerForgeUp(towerUpgradeType, level);
+  Battle& owner = RequireBattle("TowerForgeUp");
+  owner.battleInfo.TowerForgeUp(towerUpgradeType, level);
+  const BattleInfo& info = owner.battleInfo;
+  owner.ForEachTower([&info](Tower& tower) {
+    if (tower.towerDef) tower.SetForge(info.GetTowerForge(tower.towerDef->UpgradeType));
+  });
   QueueRecord("TowerForgeUp", RecordType::ChangeProperty, {});
 }
 
+void BattleAgent::SetGodAttack(std::int32_t godId, BigInt attack) {
+  if (auto god = RequireBattle("SetGodAttack").GetGod(godId)) god->attackPower = attack.ToBigInteger();
+}
+void BattleAgent::SetGodRange(std::int32_t godId, float range) {
+  if (auto god = RequireBattle("SetGodRange").GetGod(godId)) god->SetRange(range);
+}
+void BattleAgent::SetGodAttackCd(std::int32_t godId, float skillCd) {
+  if (auto god = RequireBattle("SetGodAttackCd").GetGod(godId)) god->SetAttackCd(skillCd);
+}
+void BattleAgent::SetGodSkillLevels(std::int32_t godId, core::List<std::int32_t> skillLevels) {
+  if (auto god = RequireBattle("SetGodSkillLevels").GetGod(godId)) god->SetSkillLevels(std::move(skillLevels));
+}
+
 void BattleAgent::AddGodSkin(std::int32_t godId, std::int32_t skinId) {
-  const std::shared_ptr<GodInfo> entry = RequireBattle("AddGodSkin").battleInfo.GetGodById(godId);
-  if (entry) entry->skins.Add(skinId);
+  Battle& owner = RequireBattle("AddGodSkin");
+  const std::shared_ptr<GodInfo> entry = owner.battleInfo.GetGodById(godId);
+  if (!entry) return;
+  entry->skins.Add(skinId);
+  // Held for the call: a refresh may reach back into the list.
+  const std::vector<std::shared_ptr<God>> placed = owner.gods.Items();
+  for (const auto& god : placed) {
+    if (god && god->godDef && god->godDef->Id == godId) god->RefreshSkinAddition();
+  }
 }
 
 void BattleAgent::PowerSave(bool enable) { RequireBattle("PowerSave").battleInfo.powerSave = enable; }
@@ -287,7 +322,17 @@ void BattleAgent::ReleaseScriptSide() {
   battleInterface.reset();
 }
 
+void BattleAgent::StopForwarding() {
+  if (battleEvent) {
+    battleEvent->AddGoldEvent.Remove(goldHandler_);
+    battleEvent->KillEnemyEvent.Remove(killHandler_);
+  }
+  goldHandler_ = {};
+  killHandler_ = {};
+}
+
 void BattleAgent::OnDestroyed() {
+  StopForwarding();
   ReleaseScriptSide();
   if (battleEvent) {
     battleEvent->MonsterThreat.Clear();

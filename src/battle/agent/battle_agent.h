@@ -27,6 +27,7 @@
 #include "battle/base/tech.h"
 #include "battle/rules/battle_analytics.h"
 #include "core/dictionary.h"
+#include "core/event.h"
 #include "core/list.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
@@ -83,7 +84,14 @@ class BattleAgent : public engine::Component {
   void TowerKindAddition(std::int32_t towerKind, std::int32_t level);
   void TowerLevelUp(std::int32_t towerUpgradeType, std::int32_t level);
   void TowerForgeUp(std::int32_t towerUpgradeType, std::int32_t level);
-  // Appends the skin to the record's god entry; nothing for a god the record lacks.
+  // The god's attack power, range, attack cooldown and skill levels; nothing (besides the
+  // lookup's "cant find god") for a god that is not placed.
+  void SetGodAttack(std::int32_t godId, BigInt attack);
+  void SetGodRange(std::int32_t godId, float range);
+  void SetGodAttackCd(std::int32_t godId, float skillCd);
+  void SetGodSkillLevels(std::int32_t godId, core::List<std::int32_t> skillLevels);
+  // Appends the skin to the record's god entry and refreshes the skin bonus of every placed god
+  // of that GodDefine id; nothing for a god the record lacks.
   void AddGodSkin(std::int32_t godId, std::int32_t skinId);
   void PowerSave(bool enable);
   // Needs no battle: without one it does nothing.
@@ -114,4 +122,9 @@ class BattleAgent : public engine::Component {
   void ForwardGold(const core::BigInteger& gold) const;
   void InitRainbow();
   void ReleaseScriptSide();
+  // Removes this agent's gold and kill handlers from the current hub.
+  void StopForwarding();
+
+  core::Event<>::Id goldHandler_{};
+  core::Event<>::Id killHandler_{};
 };

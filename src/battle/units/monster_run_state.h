@@ -13,7 +13,8 @@ class Monster;
 
 class MonsterRunState : public IState {
  public:
-  std::shared_ptr<Monster> monster;
+  // Weak: the monster owns its machine.
+  std::weak_ptr<Monster> monster;
   bool hasMoveTarget = false;
   engine::Vector3 targetPos;
   std::weak_ptr<Battle> battle;

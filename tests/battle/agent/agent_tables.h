@@ -6,6 +6,7 @@
 //   1: grid 1, one start; waves [101, 102, 999 (a group the tables lack)] and a wave slot short.
 //   2: grid 2, two starts; ten waves of group 201.
 //   3: grid 1; ten waves of group 301.
+// Tower type 101 for building.
 // Challenge 10: grid 1, one wave of group 301 with 1.5 times the monsters.
 // Grid 1 (5 x 3): start top left, a wall across the middle row but for its right end, the end
 // bottom left. Grid 2 (3 x 3): starts at both left corners, the end in the middle of the right.
@@ -51,6 +52,8 @@ inline core::Bytes TableFile() {
           {"Id": 8, "Name": "plain", "MoveSpeed": 1, "HP": 10, "Gold": 0},
           {"Id": 56, "Name": "bonus a", "MoveSpeed": 1, "HP": 10, "Gold": 100},
           {"Id": 57, "Name": "bonus b", "MoveSpeed": 1, "HP": 10, "Gold": 100}])"},
+      {"Tower", R"([{"Type": 101, "Kind": 1, "ComposeLevel": 1, "UpgradeType": 1, "AttackFix": 1.0}])"},
+      {"TowerUpgrade", R"([{"Level": 1, "MLevel1": "10"}])"},
       {"ModularUnlock", R"([{"Id": 1, "PveId": 205, "UnlockType": 13}])"},
       {"Common", R"([{"CritValue": 1.5, "RainbowTimeDropCD": [100, 200]}])"},
   };
