@@ -6,37 +6,16 @@
 #include "core/dictionary.h"
 #include "platform/engine/type_info.h"
 #include "platform/lua/binding.h"
-#include "platform/lua/variant.h"
 #include "services/apps_flyer_controller.h"
-#include "services/event_properties.h"
 #include "services/fire_base_controller.h"
 #include "services/game_event.h"
 #include "services/iron_handle.h"
-#include "services/iron_sdk_controller.h"
 #include "services/setting.h"
 
 namespace Halvern {
 namespace {
 
 using engine::lua::Registry;
-using engine::lua::Variant;
-
-// The converted properties as scripts see a dictionary: numbers, strings and bools.
-core::Dictionary<std::string, Variant> PropertiesOf(const nlohmann::ordered_json& json) {
-  core::Dictionary<std::string, Variant> out;
-  for (const auto& [key, value] : json.items()) {
-    if (value.is_boolean()) {
-      out.Set(key, Variant(value.get<bool>()));
-    } else if (value.is_number_integer()) {
-      out.Set(key, Variant(static_cast<lua_Integer>(value.get<std::int64_t>())));
-    } else if (value.is_number()) {
-      out.Set(key, Variant(value.get<double>()));
-    } else {
-      out.Set(key, Variant(PlainText(value)));
-    }
-  }
-  return out;
-}
 
 void RegisterChannel(Registry& registry) {
   registry.Enum<ChannelType>("Halvern.ChannelType")
@@ -60,23 +39,6 @@ void RegisterChannel(Registry& registry) {
 }
 
 void RegisterAnalyticsControllers(Registry& registry) {
-  registry.Class<IronSdkController>("Halvern.IronSdkController")
-      .Base<engine::Component>()
-      .StaticProperty("mInstance", [] { return IronSdkController::mInstance; })
-      .Field("userId", &IronSdkController::userId)
-      .Field("pveId", &IronSdkController::pveId)
-      .Field("maxPveId", &IronSdkController::maxPveId)
-      .Property("tempDic", [](const IronSdkController& c) { return PropertiesOf(c.tempDic); })
-      .Method("LogEvent", &IronSdkController::LogEvent)
-      .Method("LogUserSet", &IronSdkController::LogUserSet)
-      .Method("LogUserSetOnce", &IronSdkController::LogUserSetOnce)
-      .Method("LogUserAdd", &IronSdkController::LogUserAdd)
-      .Method("LogUserSend", &IronSdkController::LogUserSend)
-      .Method("LogUserLogout", &IronSdkController::LogUserLogout)
-      .Method("OnPveIdChange", &IronSdkController::OnPveIdChange)
-      .Method("OnPveIdMaxChange", &IronSdkController::OnPveIdMaxChange)
-      .Method("GetDeviceID", &IronSdkController::GetDeviceID);
-
   registry.Class<IronHandle>("Halvern.IronHandle")
       .Base<engine::Component>()
       .StaticProperty("mInstance", [] { return IronHandle::mInstance; })
@@ -110,7 +72,6 @@ void RegisterAnalyticsControllers(Registry& registry) {
                 })
       .Method("AppsEvent", &AppsFlyerController::AppsEvent);
 
-  engine::TypeRegistry::Register<IronSdkController>();
   engine::TypeRegistry::Register<IronHandle>();
   engine::TypeRegistry::Register<FireBaseController>();
   engine::TypeRegistry::Register<AppsFlyerController>();

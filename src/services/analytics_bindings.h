@@ -1,5 +1,5 @@
 // Script exposure of the channel and the analytics side (Setting, ChannelType, GameEvent,
-// IronSdkController's analytics calls, IronHandle, FireBaseController, AppsFlyerController).
+// IronHandle, FireBaseController, AppsFlyerController).
 #pragma once
 
 #include "platform/lua/type_binding.h"

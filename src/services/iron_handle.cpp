@@ -9,6 +9,8 @@
 #include "platform/engine/web/web_request.h"
 #include "platform/vendors/analytics_service.h"
 #include "services/game_launch.h"
+#include "services/iron_listener.h"
+#include "services/iron_sdk.h"
 #include "services/iron_sdk_controller.h"
 #include "services/setting.h"
 
@@ -38,6 +40,12 @@ void IronHandle::OnCreate() {
   }
   mInstance = this;
   GetSceneObject()->SetSurvivesSceneChange(true);
+  if (Setting::IsGlobal()) {
+    IronListener* listener = GetSceneObject()->GetComponent<IronListener>();
+    if (listener == nullptr) listener = GetSceneObject()->AddComponent<IronListener>();
+    IronSdk::GetInstance().Iron_SetListener(listener);
+    IronSdk::GetInstance().Iron_InitDelegate();
+  }
   engine::SceneObject* parent = Trans_Parent.Get();
   if (parent == nullptr) {
     parent = engine::SceneObject::Create("IronSdkController");

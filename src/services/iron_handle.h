@@ -1,6 +1,7 @@
 // IronHandle: the launch scene's analytics component. When created it becomes the process-wide
-// instance (a second one destroys its own object) and makes sure Trans_Parent carries an
-// IronSdkController. In a global channel it then pings both collectors of serverList over
+// instance (a second one destroys its own object); in a global channel it registers an
+// IronListener on its own object with the advertising bridge; and it makes sure Trans_Parent
+// carries an IronSdkController (a new object when Trans_Parent is not set). In a global channel it then pings both collectors of serverList over
 // HTTPS, one after the other, points the analytics service at the one that answered fastest
 // (ties and total failure keep the first), starts the service and calls the launcher's Launch.
 // Outside the global channels it starts nothing.

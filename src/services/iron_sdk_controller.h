@@ -7,9 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/routine.h"
 
 namespace Halvern {
 
@@ -19,12 +21,45 @@ class IronSdkController final : public engine::Component {
  public:
   static inline IronSdkController* mInstance = nullptr;
 
+  // The ad type every advertising event names: rewarded video.
+  static constexpr const char* kAdType = "激励视频";
+
+  // Set when the service has confirmed a reward for the ad being shown.
+  bool canGetReward = false;
+  // Scripts set these before an operation; each is cleared when it has been called, except
+  // onAgeLimit, which stays.
+  std::function<void()> onRewarded;
+  std::function<void()> onCloseOrError;
+  std::function<void(bool)> onOpenPage;
+  std::function<void(const std::string&)> onAgeLimit;
   std::string userId;
   // The player's current stage and the highest stage reached; every ad event carries them.
   std::int32_t pveId = 1;
   std::int32_t maxPveId = 1;
+  std::string posType;
+  std::string posDesc;
   // The properties of the last converted event (cleared by every conversion).
   nlohmann::ordered_json tempDic = nlohmann::ordered_json::object();
+
+  // Starts the advertising service with the channel's application key (the "ad_app_key_ios" or
+  // "ad_app_key_android" setting: 8 lower-case hex digits, never logged).
+  void Init();
+  // Shows a rewarded ad when one is ready (global channels only) and sends "gt_ad_button_click";
+  // num is not used.
+  void ShowAd(const std::string& positionType, const std::string& posDes, std::int32_t num);
+  bool AdReady();
+  void Check();
+  void AddAdButtonShowEvent(const std::string& positionType, const std::string& posDes);
+  // Ask the publisher's back-end whether the age page is shown (onOpenPage) and what the login
+  // age limit is (onAgeLimit).
+  void PostOpenPage();
+  void PostAge(std::int32_t age);
+
+  // The listener's news (IronListener).
+  void OnRewardAdOpen();
+  void OnRewardAdClose(const std::string& msg);
+  void OnRewardAdShowFail(const std::string& msg);
+  void OnRewardedVideoAvailable();
 
   // Each takes one JSON object of plain values; a malformed one throws core::FormatError.
   // Outside a global channel they convert and do nothing else.
@@ -46,6 +81,14 @@ class IronSdkController final : public engine::Component {
 
  private:
   void Convert(const std::string& para);
+  // An advertising event: lev, ad_type, the fields, max_lev, then the fields after it.
+  void SendAdEvent(const std::string& eventName, const nlohmann::ordered_json& fields,
+                   const nlohmann::ordered_json& after = nlohmann::ordered_json::object());
+  nlohmann::ordered_json Placement(const std::string& positionType, const std::string& posDes) const;
+  engine::Routine AskOpenPage();
+  engine::Routine AskAge(std::int32_t age);
+  // The reward decision when the ad closes or fails; then onCloseOrError.
+  void EndAd();
 };
 
 }  // namespace Halvern

@@ -21,7 +21,10 @@
 #include "platform/vendors/analytics_service.h"
 #include "platform/vendors/attribution_service.h"
 #include "platform/vendors/deferred_call.h"
+#include "platform/vendors/host_activity.h"
+#include "platform/vendors/local_notifications.h"
 #include "platform/vendors/push_messaging.h"
+#include "platform/vendors/sign_in_services.h"
 #include "services/setting.h"
 #include "temp_dir.h"
 
@@ -79,6 +82,10 @@ class ServicesTest : public ::testing::Test {
     engine::vendors::AnalyticsService::Get().Reset();
     engine::vendors::AttributionService::Get().Reset();
     engine::vendors::PushMessaging::Get().Reset();
+    engine::vendors::HostActivity::Reset();
+    engine::vendors::LocalNotifications::Get().Reset();
+    engine::vendors::SocialSignIn::Get().Reset();
+    engine::vendors::GamesSignIn::Get().Reset();
   }
 
   void StartServer(devserver::ContentOptions options = {}) {
@@ -87,6 +94,7 @@ class ServicesTest : public ::testing::Test {
     server_ = std::make_unique<devserver::ContentServer>(options);
     server_->Start();
     core::Settings::Global().Set("ca_file", server_->CaFile().string());
+    core::Settings::Global().Set("backend_url", server_->BaseUrl());
   }
   // "127.0.0.1:PORT"
   std::string Host() const { return "127.0.0.1:" + std::to_string(server_->Port()); }
@@ -100,6 +108,13 @@ class ServicesTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+  }
+  // Whether any recorded line contains the text (secrets must never show up).
+  bool LogMentions(const std::string& text) const {
+    for (const auto& line : log_->lines) {
+      if (line.text.find(text) != std::string::npos) return true;
+    }
+    return false;
   }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) engine::App::Frame(0.01f);

@@ -1,9 +1,12 @@
 #include "platform/vendors/deferred_call.h"
 
+#include <exception>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/app.h"
+#include "platform/engine/console.h"
 
 namespace engine::vendors {
 namespace {
@@ -23,7 +26,14 @@ void RunPosted() {
   Queue& q = TheQueue();
   auto calls = std::move(q.calls);
   q.calls.clear();
-  for (auto& call : calls) call();
+  // A failing answer (a script callback that raised) is reported and the others still run.
+  for (auto& call : calls) {
+    try {
+      call();
+    } catch (const std::exception& e) {
+      ConsoleWrite(ConsoleType::Error, std::string("a service answer failed: ") + e.what());
+    }
+  }
   if (q.calls.empty() && q.subscribed) {
     App::InputPhase().Remove(q.id);
     q.subscribed = false;

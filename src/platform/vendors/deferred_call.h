@@ -1,5 +1,6 @@
 // Answers of the stand-in services arrive later, as a device's would: a posted call runs in the
-// input phase of the next frame (engine::App::InputPhase), in posting order. Main thread.
+// input phase of the next frame (engine::App::InputPhase), in posting order. A call that throws
+// is reported on the console; the calls after it still run. Main thread.
 #pragma once
 
 #include <cstddef>
