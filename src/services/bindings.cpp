@@ -1,5 +1,6 @@
 #include "services/bindings.h"
 
+#include "platform/engine/ui/bindings.h"
 #include "services/ads_bindings.h"
 #include "services/analytics_bindings.h"
 #include "services/sign_in_bindings.h"
@@ -7,6 +8,7 @@
 namespace Halvern {
 
 void RegisterServicesBindings(engine::lua::Registry& registry) {
+  registry.Use("engine/ui", engine::RegisterEngineUiBindings);  // the region gate's button
   RegisterAnalyticsBindings(registry);
   RegisterAdsBindings(registry);
   RegisterSignInBindings(registry);
