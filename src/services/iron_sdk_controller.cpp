@@ -20,7 +20,12 @@ namespace Halvern {
 using engine::vendors::AnalyticsService;
 
 void IronSdkController::OnCreate() {
-  if (!Setting::IsGlobal() || (mInstance != nullptr && mInstance != this)) {
+  // Outside the global channels only the controller goes: its node may carry other components.
+  if (!Setting::IsGlobal()) {
+    engine::Destroy(this);
+    return;
+  }
+  if (mInstance != nullptr && mInstance != this) {
     engine::Destroy(GetSceneObject());
     return;
   }
