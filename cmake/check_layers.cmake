@@ -12,7 +12,7 @@ set(RM_LAYERS
   "battle/pool: battle/base"
   "battle/map: battle/base battle/pool"
   "battle/rules: battle/base battle/pool"
-  "battle/hud: battle/base"
+  "battle/hud: battle/base battle/pool"
   "battle: battle/base battle/pool battle/map battle/rules battle/hud"
   "battle/agent: battle battle/base battle/pool battle/map battle/rules battle/hud"
 )
