@@ -96,6 +96,11 @@ void BM_HudFrames(benchmark::State& state) {
     }
   }
   RecordFrames(state);
+  // What the last frame really carried: bars shown, and routines running (flights and moves).
+  int shown = 0;
+  for (const BloodBar* bar : bars) shown += bar->GetSceneObject()->ActiveFlag() ? 1 : 0;
+  state.counters["bars_shown"] = shown;
+  state.counters["routines"] = static_cast<double>(Halvern::RoutineRunner::Instance()->RunningRoutineCount());
   Halvern::RoutineRunner::Instance()->StopAllRoutines();
   engine::Destroy(root);
   engine::App::Frame(0);
