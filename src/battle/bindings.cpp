@@ -1,7 +1,6 @@
 #include "battle/bindings.h"
 
 #include "battle/base/bindings.h"
-#include "battle/hud/bindings.h"
 #include "battle/map/bindings.h"
 #include "battle/pool/bindings.h"
 #include "battle/rules/bindings.h"
@@ -15,7 +14,6 @@ void RegisterBattleBindings(engine::lua::Registry& registry) {
   registry.Use("battle/rules", RegisterBattleRulesBindings);
   registry.Use("battle/pool", RegisterBattlePoolBindings);
   registry.Use("battle/map", RegisterBattleMapBindings);
-  registry.Use("battle/hud", RegisterBattleHudBindings);
   RegisterBattleUnitBindings(registry);
   RegisterBattleProjectileBindings(registry);
   RegisterBattleWorldBindings(registry);
