@@ -15,6 +15,7 @@ set(RM_LAYERS
   "battle/hud: battle/base"
   "battle: battle/base battle/pool battle/map battle/rules battle/hud"
   "battle/agent: battle battle/base battle/pool battle/map battle/rules battle/hud"
+  "battle/lab: battle battle/base battle/pool battle/map battle/rules battle/hud battle/agent"
 )
 
 # Folders of one layer that refer to each other: their headers forward-declare one another, only
