@@ -18,6 +18,8 @@
 #include "battle/units/god.h"
 #include "battle/units/tower.h"
 #include "platform/engine/scene_object.h"
+#include "table/config.h"
+#include "table/config_error.h"
 
 std::shared_ptr<Battle> Battle::Create(BattleInfo battleInfo) {
   auto battle = std::make_shared<Battle>(Passkey{}, std::move(battleInfo));
@@ -56,6 +58,13 @@ void Battle::SetUpUiPool() {
 BattleProperty& Battle::Property() const { return RequireMember(battleProperty, "Battle.battleProperty"); }
 BattleEvent& Battle::Events() const { return RequireMember(battleEvent, "Battle.battleEvent"); }
 Actions& Battle::UnitActions() const { return RequireMember(actions, "Battle.actions"); }
+
+const Config& Battle::Tables() const {
+  if (config) return *config;
+  const auto& instance = Config::Instance();
+  if (!instance) throw ConfigError("the battle needs the config tables, which failed to load");
+  return *instance;
+}
 
 void Battle::ForEachTower(const std::function<void(Tower&)>& fn) const {
   for (std::size_t i = 0; i < towers.Count(); ++i) {

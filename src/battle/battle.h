@@ -39,6 +39,7 @@ class BattleEvent;
 class BattleProperty;
 class BattleTimer;
 class BulletMgr;
+class Config;
 class God;
 class IMovable;
 class Map;
@@ -90,6 +91,8 @@ class Battle : public std::enable_shared_from_this<Battle> {
   engine::Ref<engine::Camera> battleCamera;
   // The interface canvas world positions are carried onto.
   engine::Ref<engine::Canvas> uiCanvas;
+  // The config tables units read; null means Config::Instance().
+  std::shared_ptr<const Config> config;
 
   // One fixed step. Errors raised by unit updates and timer callbacks are not caught; they end
   // the step.
@@ -113,6 +116,8 @@ class Battle : public std::enable_shared_from_this<Battle> {
   BattleProperty& Property() const;
   BattleEvent& Events() const;
   Actions& UnitActions() const;
+  // config, else Config::Instance(); throws ConfigError when neither is loaded.
+  const Config& Tables() const;
 
   // Calls fn for every tower of the towers list, by index: a tower added during the pass is
   // visited too. Entries that are not towers are skipped.
