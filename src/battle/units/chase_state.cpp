@@ -17,15 +17,17 @@ void ChaseState::OnInit(const StateArgs& args) { unit = StateArg<Unit>(args, 0);
 
 void ChaseState::OnEnter(const StateArgs& args) {
   target = StateArg<Unit>(args, 0);
-  if (UnitView* shown = unit ? unit->view.Get() : nullptr) shown->PlayAnim("run", 1);
+  auto owner = unit.lock();
+  if (UnitView* shown = owner ? owner->view.Get() : nullptr) shown->PlayAnim("run", 1);
 }
 
 void ChaseState::OnUpdate() {
-  if (!unit || unit->activeSkills.Empty() || !unit->activeSkills[0]) return;
-  const float r = CallLink(Skills().cast, "the skill configuration", *unit->activeSkills[0]).range;
+  const std::shared_ptr<Unit> sword = unit.lock();
+  if (!sword || sword->activeSkills.Empty() || !sword->activeSkills[0]) return;
+  const float r = CallLink(Skills().cast, "the skill configuration", *sword->activeSkills[0]).range;
   if (target && !target->IsDead()) {
-    const float dx = unit->pos.x - target->pos.x;
-    const float dz = unit->pos.z - target->pos.z;
+    const float dx = sword->pos.x - target->pos.x;
+    const float dz = sword->pos.z - target->pos.z;
     if (dx * dx + dz * dz >= r * r) {
       MoveToTarget();
       return;
@@ -35,10 +37,12 @@ void ChaseState::OnUpdate() {
 }
 
 void ChaseState::MoveToTarget() {
+  const std::shared_ptr<Unit> sword = unit.lock();
+  if (!sword || !target) return;
   const float s = BattleDefine::FrameLen * kChaseSpeed;
-  const engine::Vector3 d = target->pos - unit->pos;
+  const engine::Vector3 d = target->pos - sword->pos;
   const engine::Vector3 n = d.Normalized();
-  if (d.SqrMagnitude() <= s * s) unit->pos = target->pos;
-  unit->pos += n * s;
-  if (UnitView* shown = unit->view.Get()) shown->FaceToPos({target->pos.x, target->pos.z});
+  if (d.SqrMagnitude() <= s * s) sword->pos = target->pos;
+  sword->pos += n * s;
+  if (UnitView* shown = sword->view.Get()) shown->FaceToPos({target->pos.x, target->pos.z});
 }

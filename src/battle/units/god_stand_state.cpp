@@ -6,7 +6,7 @@
 void GodStandState::OnInit(const StateArgs& args) { god = std::dynamic_pointer_cast<God>(StateArg<Unit>(args, 0)); }
 
 void GodStandState::OnEnter(const StateArgs& /*args*/) {
-  if (god) {
-    if (UnitView* shown = god->view.Get()) shown->PlayAnim("stand", 1);
+  if (auto owner = god.lock()) {
+    if (UnitView* shown = owner->view.Get()) shown->PlayAnim("stand", 1);
   }
 }

@@ -9,7 +9,8 @@ class God;
 
 class GodStandState : public IState {
  public:
-  std::shared_ptr<God> god;
+  // Weak: the god owns its machine.
+  std::weak_ptr<God> god;
 
   void OnInit(const StateArgs& args) override;
   void OnEnter(const StateArgs& args) override;

@@ -30,55 +30,69 @@ bool LossPending(const Battle& battle) {
 }  // namespace
 
 void MonsterRunState::OnInit(const StateArgs& args) {
-  monster = std::dynamic_pointer_cast<Monster>(StateArg<Unit>(args, 0));
-  if (!monster) throw std::invalid_argument("MonsterRunState needs a Monster as its first argument");
-  battle = monster->battle;
+  auto walker = std::dynamic_pointer_cast<Monster>(StateArg<Unit>(args, 0));
+  if (!walker) throw std::invalid_argument("MonsterRunState needs a Monster as its first argument");
+  monster = walker;
+  battle = walker->battle;
 }
 
 void MonsterRunState::OnEnter(const StateArgs& /*args*/) {
-  if (UnitView* shown = monster->view.Get()) shown->PlayAnim("run", 1);
+  auto walker = monster.lock();
+  if (UnitView* shown = walker ? walker->view.Get() : nullptr) shown->PlayAnim("run", 1);
   hasMoveTarget = false;
 }
 
-bool MonsterRunState::IsStun() const { return monster->stun > 0 && monster->knockback <= 0; }
-
-void MonsterRunState::OnUpdate() {
-  if (monster->IsDead() || IsStun()) return;
-  const bool kb = monster->knockback > 0;
-  if (kb != knockback) hasMoveTarget = false;
-  knockback = kb;
-  if (!hasMoveTarget) FindNewTarget();
-  // A path without corners or cells gives nothing to walk to: the monster stands.
-  if (hasMoveTarget) MoveToTarget();
+bool MonsterRunState::IsStun() const {
+  auto walker = monster.lock();
+  return walker && IsStun(*walker);
 }
 
+bool MonsterRunState::IsStun(const Monster& m) { return m.stun > 0 && m.knockback <= 0; }
+
 void MonsterRunState::FindNewTarget() {
-  const auto& corners = monster->wayPoint;
+  if (auto walker = monster.lock()) FindNewTarget(*walker);
+}
+
+void MonsterRunState::MoveToTarget() {
+  if (auto walker = monster.lock()) MoveToTarget(*walker);
+}
+
+void MonsterRunState::OnUpdate() {
+  const std::shared_ptr<Monster> walker = monster.lock();
+  if (!walker || walker->IsDead() || IsStun(*walker)) return;
+  const bool kb = walker->knockback > 0;
+  if (kb != knockback) hasMoveTarget = false;
+  knockback = kb;
+  if (!hasMoveTarget) FindNewTarget(*walker);
+  // A path without corners or cells gives nothing to walk to: the monster stands.
+  if (hasMoveTarget) MoveToTarget(*walker);
+}
+
+void MonsterRunState::FindNewTarget(const Monster& m) {
+  const auto& corners = m.wayPoint;
   if (corners.Empty()) {
     // A one-cell path has no corners: head for its last cell, if it has one.
-    if (monster->path && !monster->path->path.Empty()) {
-      const GridPos last = monster->path->path[monster->path->path.Count() - 1];
+    if (m.path && !m.path->path.Empty()) {
+      const GridPos last = m.path->path[m.path->path.Count() - 1];
       targetPos = {static_cast<float>(last.x), 0, static_cast<float>(last.y)};
       hasMoveTarget = true;
     }
     return;
   }
   std::int32_t index = 0;
-  if (monster->path) {
-    index = knockback ? monster->path->GetPrevCorner(monster->pos, corners) : monster->path->GetNextCorner(monster->pos);
-  }
+  if (m.path) index = knockback ? m.path->GetPrevCorner(m.pos, corners) : m.path->GetNextCorner(m.pos);
   index = std::clamp(index, 0, static_cast<std::int32_t>(corners.Count()) - 1);
   const engine::Vector2 corner = corners[static_cast<std::size_t>(index)];
   targetPos = {corner.x, 0, corner.y};
   hasMoveTarget = true;
 }
 
-void MonsterRunState::MoveToTarget() {
-  const float s = knockback ? kKnockbackSpeed * BattleDefine::FrameLen : monster->spd * BattleDefine::FrameLen;
-  const engine::Vector3 d = targetPos - monster->pos;
+void MonsterRunState::MoveToTarget(Monster& m) {
+  const float s = knockback ? kKnockbackSpeed * BattleDefine::FrameLen : m.spd * BattleDefine::FrameLen;
+  const engine::Vector3 d = targetPos - m.pos;
   const engine::Vector3 n = d.Normalized();
   if (d.SqrMagnitude() <= s * s) {
-    monster->pos = targetPos;
+    m.pos = targetPos;
     hasMoveTarget = false;
     auto owner = battle.lock();
     if (owner && owner->map && BattleFunc::GetGridPos(targetPos.x, targetPos.z) == owner->map->mapData->end &&
@@ -88,9 +102,9 @@ void MonsterRunState::MoveToTarget() {
       owner->Events().DispatchGameOver(false);
     }
   }
-  monster->pos += n * s;
-  monster->moveDist += s;
-  if (UnitView* shown = monster->view.Get()) {
+  m.pos += n * s;
+  m.moveDist += s;
+  if (UnitView* shown = m.view.Get()) {
     const engine::Vector2 plane{targetPos.x, targetPos.z};
     if (knockback) {
       shown->BackToPos(plane);

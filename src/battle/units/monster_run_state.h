@@ -13,7 +13,8 @@ class Monster;
 
 class MonsterRunState : public IState {
  public:
-  std::shared_ptr<Monster> monster;
+  // Weak: the monster owns its machine.
+  std::weak_ptr<Monster> monster;
   bool hasMoveTarget = false;
   engine::Vector3 targetPos;
   std::weak_ptr<Battle> battle;
@@ -27,4 +28,10 @@ class MonsterRunState : public IState {
   bool IsStun() const;
   void FindNewTarget();
   void MoveToTarget();
+
+ private:
+  // The same on the locked monster: a step locks it once.
+  static bool IsStun(const Monster& m);
+  void FindNewTarget(const Monster& m);
+  void MoveToTarget(Monster& m);
 };

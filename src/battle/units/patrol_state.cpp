@@ -19,17 +19,19 @@ float PlaneDistanceSquared(const Unit& a, const Unit& b) {
 void PatrolState::OnInit(const StateArgs& args) { unit = StateArg<Unit>(args, 0); }
 
 void PatrolState::OnEnter(const StateArgs& /*args*/) {
-  if (UnitView* shown = unit ? unit->view.Get() : nullptr) shown->PlayAnim("stand", 1);
+  auto owner = unit.lock();
+  if (UnitView* shown = owner ? owner->view.Get() : nullptr) shown->PlayAnim("stand", 1);
 }
 
 void PatrolState::OnUpdate() {
-  if (!unit || unit->activeSkills.Empty() || !unit->activeSkills[0]) return;
+  const std::shared_ptr<Unit> sword = unit.lock();
+  if (!sword || sword->activeSkills.Empty() || !sword->activeSkills[0]) return;
   const SkillLinks& links = Skills();
-  const std::shared_ptr<ActiveSkill> skill = unit->activeSkills[0];
+  const std::shared_ptr<ActiveSkill> skill = sword->activeSkills[0];
   const float r = CallLink(links.cast, "the skill configuration", *skill).range;
   if (target && target->IsDead()) target = nullptr;
   if (target) {
-    if (PlaneDistanceSquared(*unit, *target) < r * r) {
+    if (PlaneDistanceSquared(*sword, *target) < r * r) {
       if (!CallLink(links.isStateValid, "ActiveSkill.IsStateValid", *skill)) return;
       CallLink(links.setTargets, "ActiveSkill.targets", *skill, core::List<std::shared_ptr<Unit>>{target});
       fsm->ChangeState(SwordState::Skill, StateArgs{skill});
@@ -38,6 +40,6 @@ void PatrolState::OnUpdate() {
     }
     return;
   }
-  auto owner = unit->Owner();
+  auto owner = sword->Owner();
   if (!owner->monsters.Empty()) target = owner->monsters[0];
 }

@@ -9,7 +9,8 @@ class Unit;
 
 class PatrolState : public IState {
  public:
-  std::shared_ptr<Unit> unit;
+  // Weak: the unit owns its machine.
+  std::weak_ptr<Unit> unit;
   std::shared_ptr<Unit> target;
 
   void OnInit(const StateArgs& args) override;

@@ -20,16 +20,17 @@ void SkillState::OnEnter(const StateArgs& args) {
   if (!activeSkill) throw std::invalid_argument("the skill state is entered with a skill");
   CallLink(links.startSkill, "ActiveSkill.StartSkill", *activeSkill);
 
+  const std::shared_ptr<Unit> caster = unit.lock();
   const core::List<std::shared_ptr<Unit>> targets = CallLink(links.targets, "ActiveSkill.targets", *activeSkill);
-  if (unit && !targets.Empty() && targets[0]) {
-    if (UnitView* shown = unit->view.Get()) shown->FaceToUnit(*targets[0]);
+  if (caster && !targets.Empty() && targets[0]) {
+    if (UnitView* shown = caster->view.Get()) shown->FaceToUnit(*targets[0]);
   }
 
   const SkillCast cast = CallLink(links.cast, "the skill configuration", *activeSkill);
   skillSpd = cast.isCombo ? 2.0f : 1.0f;
-  if (const auto* tower = dynamic_cast<const Tower*>(unit.get())) {
+  if (const auto* tower = dynamic_cast<const Tower*>(caster.get())) {
     skillSpd *= (tower->attackSpeedRate + 1) + tower->attackSpeed;
-  } else if (const auto* god = dynamic_cast<const God*>(unit.get());
+  } else if (const auto* god = dynamic_cast<const God*>(caster.get());
              god != nullptr && activeSkill == god->normalAttack && god->godDef && !god->godDef->CDLevel.Empty()) {
     skillSpd *= god->godDef->CDLevel[0] / god->attackCd;
   }
@@ -42,8 +43,8 @@ void SkillState::OnUpdate() {
   const SkillCast cast = CallLink(links.cast, "the skill configuration", *activeSkill);
   skillTime += cdSpd;
   if (step % 3 == 0) {
-    if (unit) {
-      if (UnitView* shown = unit->view.Get()) shown->PlayAnim(cast.anim, skillSpd);
+    if (auto caster = unit.lock()) {
+      if (UnitView* shown = caster->view.Get()) shown->PlayAnim(cast.anim, skillSpd);
     }
     step += 1;
   }

@@ -12,7 +12,8 @@ class Unit;
 
 class SkillState : public IState {
  public:
-  std::shared_ptr<Unit> unit;
+  // Weak: the unit owns its machine.
+  std::weak_ptr<Unit> unit;
   std::shared_ptr<ActiveSkill> activeSkill;
   // Cast seconds elapsed.
   float skillTime = 0;

@@ -6,11 +6,11 @@
 void StandState::OnInit(const StateArgs& args) { unit = StateArg<Unit>(args, 0); }
 
 void StandState::OnEnter(const StateArgs& /*args*/) {
-  if (unit) {
-    if (UnitView* shown = unit->view.Get()) shown->PlayAnim("stand", 1);
+  if (auto owner = unit.lock()) {
+    if (UnitView* shown = owner->view.Get()) shown->PlayAnim("stand", 1);
   }
 }
 
 void StandState::OnUpdate() {
-  if (unit) unit->UpdateStandState();
+  if (auto owner = unit.lock()) owner->UpdateStandState();
 }

@@ -9,7 +9,8 @@ class Unit;
 
 class StandState : public IState {
  public:
-  std::shared_ptr<Unit> unit;
+  // Weak: the unit owns its machine.
+  std::weak_ptr<Unit> unit;
 
   void OnInit(const StateArgs& args) override;
   void OnEnter(const StateArgs& args) override;

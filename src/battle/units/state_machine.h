@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "battle/base/kind_registry.h"
@@ -83,6 +84,11 @@ class StateMachine {
     requires std::is_enum_v<E>
   bool ChangeState(E state, const StateArgs& args) {
     return ChangeState(static_cast<std::int32_t>(state), args);
+  }
+  template <typename E>
+    requires std::is_enum_v<E>
+  void ForceChangeState(E state, const StateArgs& args) {
+    ForceChangeState(static_cast<std::int32_t>(state), args);
   }
 
   void Update();
