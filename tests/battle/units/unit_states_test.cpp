@@ -188,6 +188,12 @@ TEST_F(UnitStatesTest, SkinsChangeTheSharedSkillNumbers) {
   EXPECT_EQ(Skill(1103).variables["randomRate"].intV, 15);
 }
 
+TEST_F(UnitStatesTest, AMissingSkillRowRefusesTheUnit) {
+  battle->config = UnitTables({{"God", R"([{"Id": 3, "Skills": [500, 777]}])"}, {"Skill", R"([{"Id": 500, "Cfg": "a.abi"}])"}});
+  EXPECT_THROW(God::Create(battle, 3), std::invalid_argument);
+  EXPECT_THROW(God::Create(battle, 4), std::invalid_argument);  // no god row either
+}
+
 TEST_F(UnitStatesTest, RandomDrawWithoutSkillsStaysStanding) {
   auto god = God::Create(battle, 3);
   god->activeSkills.Clear();
@@ -271,6 +277,11 @@ TEST_F(WalkTest, PathsWithoutCornersNeverReadAnEmptyList) {
   auto toCell = Walker(single, {2, 0, 0}, 5);
   toCell->Update();
   EXPECT_FLOAT_EQ(toCell->pos.x, 2.5f);  // heads for the path's only cell
+  auto resting = std::make_shared<MapPath>();
+  resting->path = core::List<GridPos>{{4, 0}};
+  auto onCell = Walker(resting, {4, 0, 0}, 5);
+  onCell->Update();  // already there: a zero direction, never NaN
+  EXPECT_EQ(onCell->pos, (engine::Vector3{4, 0, 0}));
   auto empty = Walker(std::make_shared<MapPath>(), {1, 0, 1}, 5);
   empty->Update();
   EXPECT_FLOAT_EQ(empty->pos.x, 1);
