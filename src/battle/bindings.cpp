@@ -4,6 +4,7 @@
 #include "battle/map/bindings.h"
 #include "battle/pool/bindings.h"
 #include "battle/rules/bindings.h"
+#include "battle/skills/active_skill_kinds.h"
 #include "platform/engine/ui/bindings.h"
 
 // The layers below through Use (each runs once per registry), bases before the types built on
@@ -14,7 +15,9 @@ void RegisterBattleBindings(engine::lua::Registry& registry) {
   registry.Use("battle/rules", RegisterBattleRulesBindings);
   registry.Use("battle/pool", RegisterBattlePoolBindings);
   registry.Use("battle/map", RegisterBattleMapBindings);
+  RegisterBattleSkills();  // the units' links to their skills
   RegisterBattleUnitBindings(registry);
   RegisterBattleProjectileBindings(registry);
+  RegisterBattleSkillBindings(registry);
   RegisterBattleWorldBindings(registry);
 }
