@@ -37,7 +37,7 @@ class BuffMgr {
   // Makes a buff on the owner, appends it and refreshes the effects. Throws like Buff::Create
   // (std::invalid_argument once the owner is gone).
   std::shared_ptr<Buff> AddNewBuff(const std::shared_ptr<Unit>& source, const std::shared_ptr<BuffArgs>& buffArgs);
-  // The first buff, dead or alive, whose row has that id; none.
+  // The first buff, dead or alive, whose row has that id, or none.
   std::shared_ptr<Buff> GetBuff(std::int32_t buffId) const;
   // Ends every buff with that row id; they leave the list at the next Update.
   void RemoveBuff(std::int32_t buffId);
