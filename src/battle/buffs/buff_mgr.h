@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "battle/buffs/effect_info.h"
 #include "core/list.h"
@@ -50,4 +51,7 @@ class BuffMgr {
 
  private:
   std::shared_ptr<Unit> Owner() const;
+
+  // Storage of the last collection, kept for the next refresh.
+  std::vector<EffectInfo> collected_;
 };
