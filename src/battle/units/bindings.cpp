@@ -216,9 +216,9 @@ void RegisterStateClasses(lua::Registry& registry) {
       .Field("targetPos", &MonsterRunState::targetPos)
       .Property("battle", WeakGetter(&MonsterRunState::battle))
       .Field("knockback", &MonsterRunState::knockback)
-      .Method("IsStun", &MonsterRunState::IsStun)
-      .Method("FindNewTarget", &MonsterRunState::FindNewTarget)
-      .Method("MoveToTarget", &MonsterRunState::MoveToTarget);
+      .Method("IsStun", [](const MonsterRunState& s) { return s.IsStun(); })
+      .Method("FindNewTarget", [](MonsterRunState& s) { s.FindNewTarget(); })
+      .Method("MoveToTarget", [](MonsterRunState& s) { s.MoveToTarget(); });
   registry.Class<GodStandState>("GodStandState").Base<IState>().Property("god", WeakGetter(&GodStandState::god));
 
   registry.Class<StateMachine>("StateMachine")

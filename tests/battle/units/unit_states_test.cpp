@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/base/battle_event.h"
+#include "battle/base/god_info.h"
 #include "battle/battle.h"
 #include "battle/map.h"
 #include "battle/map/map_path.h"
@@ -23,6 +24,7 @@
 #include "battle/units/unit_machines.h"
 #include "fake_skills.h"
 #include "platform/engine/app.h"
+#include "table/records/buff_define.h"
 #include "unit_tables.h"
 
 namespace {
@@ -151,6 +153,39 @@ TEST_F(UnitStatesTest, GodSettingsReachTheSharedConfiguration) {
   EXPECT_EQ(Skill(500).level, 1);
   god->SetRange(3);  // stored without a view
   EXPECT_FLOAT_EQ(god->range, 3);
+}
+
+TEST_F(UnitStatesTest, SkinsChangeTheSharedSkillNumbers) {
+  battle->config = UnitTables({
+      {"Skill", R"([{"Id": 500, "Cfg": "a.abi"}, {"Id": 602, "Cfg": "b.abi"}, {"Id": 1103, "Cfg": "c.abi"},
+                    {"Id": 1003, "Cfg": "d.abi"}, {"Id": 903, "Cfg": "e.abi"}])"},
+      {"God", R"([{"Id": 3, "Skills": [500, 602, 1103, 1003, 903]}])"},
+      {"Buff", R"([{"Id": 21, "MaxOverlayCount": 1}])"},
+  });
+  Skill(500).cast.isNormalAttack = true;
+  for (std::int32_t id : {602, 1103, 1003}) {
+    Skill(id).variables["attackCount"] = Variable{};
+    Skill(id).variables["randomRate"] = Variable{};
+  }
+  auto owner = std::make_shared<GodInfo>();
+  owner->id = 3;
+  owner->skins = core::List<std::int32_t>{31, 81, 111};
+  battle->battleInfo.gods.Add(owner);
+  God::Create(battle, 3);
+  EXPECT_EQ(Skill(602).variables["attackCount"].intV, 10);
+  EXPECT_EQ(Skill(1103).variables["randomRate"].intV, 10);
+  EXPECT_EQ(Skill(1003).variables["randomRate"].intV, 15);
+  EXPECT_EQ(battle->Tables().GetBuffById(21)->MaxOverlayCount, 7);
+
+  owner->skins = core::List<std::int32_t>{41};
+  God::Create(battle, 3);
+  EXPECT_EQ(Skill(602).variables["attackCount"].intV, 15);
+  EXPECT_EQ(Skill(1103).variables["randomRate"].intV, 15);
+  EXPECT_EQ(battle->Tables().GetBuffById(21)->MaxOverlayCount, 5);
+
+  owner->skins.Clear();  // no skins: the last values stay
+  God::Create(battle, 3);
+  EXPECT_EQ(Skill(1103).variables["randomRate"].intV, 15);
 }
 
 TEST_F(UnitStatesTest, RandomDrawWithoutSkillsStaysStanding) {
