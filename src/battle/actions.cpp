@@ -7,6 +7,7 @@
 #include "battle/base/battle_layer.h"
 #include "battle/base/util.h"
 #include "battle/battle.h"
+#include "battle/buffs/buff_mgr.h"
 #include "battle/rules/battle_property.h"
 #include "battle/units/god.h"
 #include "battle/units/monster.h"
@@ -61,12 +62,14 @@ std::shared_ptr<God> Actions::SpawnGod(std::int32_t id, engine::Ref<engine::Scen
 }
 
 void Actions::DespawnUnit(const std::shared_ptr<Unit>& unit) {
+  if (unit && unit->buffMgr) unit->buffMgr->ClearBuffEffect();
   if (unit) unit->SetIsDead(true);
 }
 
 void Actions::DespawnMonster(const std::shared_ptr<Monster>& monster, bool addGold) {
   if (!monster) return;
   auto owner = LockBattle(battle);
+  if (monster->buffMgr) monster->buffMgr->ClearBuffEffect();
   monster->SetIsDead(true);
   if (addGold && monster->gold > 0) {
     owner->lastMonsterDiePosition = monster->pos;

@@ -1,6 +1,7 @@
 #include "battle/bindings.h"
 
 #include "battle/base/bindings.h"
+#include "battle/buffs/buff_links.h"
 #include "battle/map/bindings.h"
 #include "battle/pool/bindings.h"
 #include "battle/rules/bindings.h"
@@ -19,5 +20,7 @@ void RegisterBattleBindings(engine::lua::Registry& registry) {
   RegisterBattleUnitBindings(registry);
   RegisterBattleProjectileBindings(registry);
   RegisterBattleSkillBindings(registry);
+  RegisterBattleBuffBindings(registry);
+  RegisterBuffUnitLinks();
   RegisterBattleWorldBindings(registry);
 }
