@@ -71,63 +71,10 @@ void RegisterSkillEnums(lua::Registry& registry) {
       .Value("Monster", UnitTargetType::Monster)
       .Value("Hero", UnitTargetType::Hero)
       .Value("All", UnitTargetType::All);
-  using B = BuffAttrType;
-  registry.Enum<B>("BuffAttrType")
-      .Value("Speed", B::Speed)
-      .Value("Stun", B::Stun)
-      .Value("Poison", B::Poison)
-      .Value("AttackPower", B::AttackPower)
-      .Value("AttackSpeed", B::AttackSpeed)
-      .Value("Range", B::Range)
-      .Value("Knockback", B::Knockback)
-      .Value("YinJi", B::YinJi);
-}
-
-// The numbers of the configurations: defined with the units' state machines, exposed here with
-// the configurations that hold them.
-void RegisterSkillNumbers(lua::Registry& registry) {
-  registry.Enum<ValueType>("ValueType")
-      .Value("Int", ValueType::Int)
-      .Value("Float", ValueType::Float)
-      .Value("BlackboardField", ValueType::BlackboardField);
-  registry.Enum<BlackboardFieldType>("BlackboardFieldType")
-      .Value("Int", BlackboardFieldType::Int)
-      .Value("Float", BlackboardFieldType::Float);
-  registry.Class<Variable>("Variable")
-      .Constructor<>()
-      .Field("valueType", &Variable::valueType)
-      .Field("intV", &Variable::intV)
-      .Field("floatV", &Variable::floatV)
-      .Field("value", &Variable::value)
-      .Property("BlackboardV", [](const Variable& v) { return v.BlackboardV(); },
-                [](Variable& v, std::shared_ptr<Blackboard> b) { v.SetBlackboardV(std::move(b)); })
-      .Method("GetIntValue", &Variable::GetIntValue)
-      .Method("GetFloatValue", &Variable::GetFloatValue);
-  registry.Value<BlackboardField>("BlackboardField")
-      .Constructor<>()
-      .Field("name", &BlackboardField::name)
-      .Field("fieldType", &BlackboardField::fieldType)
-      .Field("intValue", &BlackboardField::intValue)
-      .Field("floatValue", &BlackboardField::floatValue);
-  registry.Class<Blackboard>("Blackboard")
-      .Constructor<>()
-      .Field("blackboardFields", &Blackboard::blackboardFields)
-      .StaticField("instance", &Blackboard::instance)
-      .Method("GetBlackboardFloatValue", [](const Blackboard& b, std::string name) { return b.GetBlackboardFloatValue(name); })
-      .Method("GetBlackboardIntValue", [](const Blackboard& b, std::string name) { return b.GetBlackboardIntValue(name); })
-      .Static("GetBlackboardFields", &Blackboard::GetBlackboardFields);
 }
 
 void RegisterSkillCfgTypes(lua::Registry& registry) {
-  registry.Class<BuffAttr>("BuffAttr")
-      .Constructor<>()
-      .Field("buffAttrType", &BuffAttr::buffAttrType)
-      .Field("value", &BuffAttr::value);
-  registry.Class<BuffArgs>("BuffArgs")
-      .Constructor<>()
-      .Field("id", &BuffArgs::id)
-      .Field("duration", &BuffArgs::duration)
-      .Field("buffAttrs", &BuffArgs::buffAttrs);
+  // BuffAttr and BuffArgs are exposed with the buffs.
   registry.Class<FindArgs>("FindArgs")
       .Constructor<>()
       .Field("findCenter", &FindArgs::findCenter)
@@ -239,7 +186,6 @@ void RegisterSkills(lua::Registry& registry) {
 
 void RegisterBattleSkillBindings(lua::Registry& registry) {
   RegisterSkillEnums(registry);
-  RegisterSkillNumbers(registry);
   RegisterSkillCfgTypes(registry);
   RegisterSkills(registry);
 }
