@@ -6,6 +6,7 @@
 #include "battle/agent/bindings.h"
 #include "battle/base/util_bindings.h"
 #include "battle/bindings.h"
+#include "battle/hud/bindings.h"
 #include "locale/bindings.h"
 #include "mvvm/bindings.h"
 #include "network/bindings.h"
@@ -25,6 +26,7 @@ void RegisterClientBindings() {
   registry.Use("locale", Halvern::RegisterLocaleBindings);
   registry.Use("battle", RegisterBattleBindings);
   registry.Use("battle/agent", RegisterBattleAgentBindings);
+  registry.Use("battle/hud", RegisterBattleHudBindings);
   registry.Use("battle/util", RegisterBattleUtilBindings);
   registry.Use("table", RegisterTableBindings);
   registry.Use("mvvm", Halvern::RegisterMvvmBindings);
