@@ -13,6 +13,7 @@
 #include "package/bindings.h"
 #include "platform/lua/type_binding.h"
 #include "script/lua_manager.h"
+#include "services/bindings.h"
 #include "table/bindings.h"
 #include "table/config.h"
 
@@ -30,6 +31,7 @@ void RegisterClientBindings() {
   registry.Use("battle/util", RegisterBattleUtilBindings);
   registry.Use("table", RegisterTableBindings);
   registry.Use("mvvm", Halvern::RegisterMvvmBindings);
+  registry.Use("services", Halvern::RegisterServicesBindings);
   // Bad texts in the tables reach the game's error reporting while a script host is up; the
   // registry logs them itself either way.
   Config::SetErrorCapture([](const std::string& type, const std::string& message) {
