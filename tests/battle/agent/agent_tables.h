@@ -6,7 +6,7 @@
 //   1: grid 1, one start; waves [101, 102, 999 (a group the tables lack)] and a wave slot short.
 //   2: grid 2, two starts; ten waves of group 201.
 //   3: grid 1; ten waves of group 301.
-// Tower type 101 for building; skill 300 (a sword's slash) with its configuration.
+// Tower type 101 and god 6 for building; skill 300 (a sword's slash) with its configuration.
 // Challenge 10: grid 1, one wave of group 301 with 1.5 times the monsters.
 // Grid 1 (5 x 3): start top left, a wall across the middle row but for its right end, the end
 // bottom left. Grid 2 (3 x 3): starts at both left corners, the end in the middle of the right.
@@ -55,6 +55,7 @@ inline core::Bytes TableFile() {
       {"Tower", R"([{"Type": 101, "Kind": 1, "ComposeLevel": 1, "UpgradeType": 1, "AttackFix": 1.0}])"},
       {"TowerUpgrade", R"([{"Level": 1, "MLevel1": "10"}])"},
       {"Skill", R"([{"Id": 300, "Name": "slash", "Level": 1, "Cfg": "sword_slash.abi", "SkillArgs1": [1.0]}])"},
+      {"God", R"([{"Id": 6, "Name": "ember"}])"},
       {"ModularUnlock", R"([{"Id": 1, "PveId": 205, "UnlockType": 13}])"},
       {"Common", R"([{"CritValue": 1.5, "RainbowTimeDropCD": [100, 200]}])"},
   };

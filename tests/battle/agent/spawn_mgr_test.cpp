@@ -19,6 +19,10 @@
 #include "battle/rules/battle_property.h"
 #include "battle/units/monster.h"
 #include "battle/units/tower.h"
+#include "battle/units/god.h"
+#include "battle/units/unit_view.h"
+#include "battle/attr.h"
+#include "platform/engine/scene_object.h"
 #include "platform/engine/app.h"
 #include "platform/engine/console.h"
 
@@ -268,6 +272,27 @@ TEST_F(SwordTest, ASwordNeedsAHostAndLeavesAfterItsDuration) {
   Steps(25);
   EXPECT_TRUE(lasting->IsDead());
   EXPECT_TRUE(battle->units.Empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpawnMgrTest, AGodTakesItsAttributesFromItsAttrOrKeepsItsDefaults) {
+  Start(1);
+  engine::SceneObject* plain = engine::SceneObject::Create("God plain");
+  engine::ConsoleCapture console;
+  auto bare = battle->UnitActions().SpawnGod(6, plain, {1, 0});
+  EXPECT_EQ(bare->attackPower, 0);
+  EXPECT_EQ(console.Count("SpawnGod: god 6 has no Attr on its scene object and keeps its default attributes"), 1u);
+
+  engine::SceneObject* dressed = engine::SceneObject::Create("God dressed");
+  Attr* attr = dressed->AddComponent<Attr>();
+  attr->attack = BigInt{15, 3};
+  auto god = battle->UnitActions().SpawnGod(6, dressed, {2, 0});
+  EXPECT_EQ(god->attackPower, 15000);
+  EXPECT_EQ(battle->gods.Count(), 2u);
+  EXPECT_EQ(god->view.Get(), dressed->GetComponent<UnitView>());
 }
 
 }  // namespace
