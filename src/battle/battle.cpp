@@ -9,6 +9,7 @@
 #include "battle/base/battle_func.h"
 #include "battle/base/battle_log.h"
 #include "battle/base/battle_member.h"
+#include "battle/base/battle_random.h"
 #include "battle/base/battle_timer.h"
 #include "battle/map.h"
 #include "battle/projectiles/bullet_mgr.h"
@@ -16,6 +17,7 @@
 #include "battle/rules/battle_property.h"
 #include "battle/spawn_mgr.h"
 #include "battle/units/god.h"
+#include "battle/units/state_machine.h"
 #include "battle/units/tower.h"
 #include "platform/engine/scene_object.h"
 #include "table/config.h"
@@ -30,7 +32,9 @@ std::shared_ptr<Battle> Battle::Create(BattleInfo battleInfo) {
   battle->actions = std::make_shared<Actions>(self);
   battle->bulletMgr = std::make_shared<BulletMgr>(self);
   battle->battleEvent = std::make_shared<BattleEvent>();
+  battle->battleRandom = std::make_shared<BattleRandom>(battle->battleInfo.seed);
   battle->battleProperty = std::make_shared<BattleProperty>();
+  battle->battleProperty->random = battle->battleRandom;
   battle->battleRecord = std::make_shared<BattleRecord>();
   battle->battleAnalytics = std::make_shared<BattleAnalytics>(battle->battleEvent);
   battle->SetUpUiPool();
@@ -39,6 +43,17 @@ std::shared_ptr<Battle> Battle::Create(BattleInfo battleInfo) {
 }
 
 Battle::Battle(Passkey, BattleInfo info) : battleInfo(std::move(info)) {}
+
+Battle::~Battle() {
+  for (const auto& unit : monsters) ReleaseMachine(unit.get());
+  for (const auto& unit : towers) ReleaseMachine(unit.get());
+  for (const auto& unit : gods) ReleaseMachine(unit.get());
+  for (const auto& unit : units) ReleaseMachine(unit.get());
+}
+
+void Battle::ReleaseMachine(Unit* unit) {
+  if (unit != nullptr) unit->fsm.reset();
+}
 
 void Battle::SetUpUiPool() {
   engine::Transform* panel = battleInfo.uiPanel.Get();
@@ -58,6 +73,7 @@ void Battle::SetUpUiPool() {
 BattleProperty& Battle::Property() const { return RequireMember(battleProperty, "Battle.battleProperty"); }
 BattleEvent& Battle::Events() const { return RequireMember(battleEvent, "Battle.battleEvent"); }
 Actions& Battle::UnitActions() const { return RequireMember(actions, "Battle.actions"); }
+BattleRandom& Battle::Random() const { return RequireMember(battleRandom, "Battle.battleRandom"); }
 
 const Config& Battle::Tables() const {
   if (config) return *config;

@@ -17,7 +17,7 @@
 #include "battle/units/sword.h"
 #include "battle/units/tower.h"
 #include "battle/units/unit_view.h"
-#include "platform/engine/random_source.h"
+#include "battle/base/battle_random.h"
 #include "platform/engine/transform.h"
 #include "table/config.h"
 #include "table/records/god_define.h"
@@ -70,7 +70,7 @@ bool Unit::TryCast(const std::shared_ptr<ActiveSkill>& skill) {
 bool Unit::CastFirstValid(const core::List<std::shared_ptr<ActiveSkill>>& list) {
   const std::size_t n = list.Count();
   if (n == 0) return false;
-  const int r = engine::RandomSource::Shared().Range(0, static_cast<int>(n));
+  const int r = Owner()->Random().Range(0, static_cast<int>(n));
   for (std::size_t k = 0; k < n; ++k) {
     if (TryCast(list[(static_cast<std::size_t>(r) + k) % n])) return true;
   }
