@@ -71,10 +71,28 @@ void RegisterSkillEnums(lua::Registry& registry) {
       .Value("Monster", UnitTargetType::Monster)
       .Value("Hero", UnitTargetType::Hero)
       .Value("All", UnitTargetType::All);
+  using B = BuffAttrType;
+  registry.Enum<B>("BuffAttrType")
+      .Value("Speed", B::Speed)
+      .Value("Stun", B::Stun)
+      .Value("Poison", B::Poison)
+      .Value("AttackPower", B::AttackPower)
+      .Value("AttackSpeed", B::AttackSpeed)
+      .Value("Range", B::Range)
+      .Value("Knockback", B::Knockback)
+      .Value("YinJi", B::YinJi);
 }
 
 void RegisterSkillCfgTypes(lua::Registry& registry) {
-  // BuffAttr and BuffArgs are exposed with the buffs.
+  registry.Class<BuffAttr>("BuffAttr")
+      .Constructor<>()
+      .Field("buffAttrType", &BuffAttr::buffAttrType)
+      .Field("value", &BuffAttr::value);
+  registry.Class<BuffArgs>("BuffArgs")
+      .Constructor<>()
+      .Field("id", &BuffArgs::id)
+      .Field("duration", &BuffArgs::duration)
+      .Field("buffAttrs", &BuffArgs::buffAttrs);
   registry.Class<FindArgs>("FindArgs")
       .Constructor<>()
       .Field("findCenter", &FindArgs::findCenter)
