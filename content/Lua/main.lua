@@ -10,6 +10,7 @@ local report = require("launch_report")
 local echo_talk = require("echo_talk")
 local demo_view = require("demo_view")
 local battle_player = require("battle_player")
+local rewarded_ad = require("rewarded_ad")
 
 local main = {
   -- Frames this VM has seen through the per-frame hub; the client reports it.
@@ -20,6 +21,8 @@ local main = {
   view = nil,
   -- The demo battles (see battle_player), once PlayBattles started them.
   battles = nil,
+  -- The rewarded ad shown at bootstrap (see rewarded_ad): { rewarded, closed }.
+  ad = nil,
 }
 
 local function CountFrame()
@@ -56,6 +59,7 @@ end
 function main.Bootstrap()
   Log.Info("main.Bootstrap", report.Line("bootstrap", { framesSeen = main.framesSeen }))
   main.view = demo_view.Show()
+  main.ad = rewarded_ad.Show("demo", "bootstrap")
 end
 
 -- The client's demo battle: the first campaign levels, level 2 played by a player who builds

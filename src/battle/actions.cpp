@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "battle/attr.h"
 #include "battle/base/battle_event.h"
 #include "battle/base/battle_layer.h"
 #include "battle/base/battle_log.h"
@@ -107,6 +108,14 @@ std::shared_ptr<God> Actions::SpawnGod(std::int32_t id, engine::Ref<engine::Scen
   auto god = God::Create(battle, id);
   PlaceOnCell(*owner, god, object, position);
   owner->AddGod(god);
+  if (const Attr* attr = object.GetComponent<Attr>()) {
+    god->attackPower = attr->attack.ToBigInteger();
+    god->SetRange(attr->range);
+    god->SetAttackCd(attr->attackCd);
+    god->SetSkillLevels(attr->skillLevels);
+  } else {
+    BattleLog::LogError("SpawnGod: god", id, "has no Attr on its scene object and keeps its default attributes");
+  }
   return god;
 }
 

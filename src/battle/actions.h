@@ -45,7 +45,8 @@ class Actions {
   // std::invalid_argument for a missing scene object.
   std::shared_ptr<Tower> SpawnTower(std::int32_t towerId, std::int32_t towerType,
                                     engine::Ref<engine::SceneObject> go, GridPos position);
-  // The same for a god.
+  // The same for a god, which then takes attack power, range, attack cooldown and skill levels
+  // from the Attr component of the scene object; without one it keeps its defaults (logged).
   std::shared_ptr<God> SpawnGod(std::int32_t id, engine::Ref<engine::SceneObject> go, GridPos position);
   // A sword of the host tower, hidden for its first second, acting at once, removed after
   // duration seconds with the effect "swordfx". Null (logged) without a host, and a sword whose

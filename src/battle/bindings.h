@@ -11,7 +11,8 @@
 void RegisterBattleBindings(engine::lua::Registry& registry);
 
 // The parts of the battle library, one file each (units/, skills/, projectiles/, buffs/,
-// world_bindings.cpp, member_bindings.cpp), so that no translation unit instantiates the whole set.
+// world_bindings.cpp, member_bindings.cpp), so that no translation unit instantiates the whole
+// set.
 void RegisterBattleUnitBindings(engine::lua::Registry& registry);
 void RegisterBattleProjectileBindings(engine::lua::Registry& registry);
 void RegisterBattleSkillBindings(engine::lua::Registry& registry);

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "battle/actions.h"
+#include "battle/attr.h"
 #include "battle/base/battle_timer.h"
 #include "battle/base/grid_pos.h"
 #include "battle/base/member_access.h"
@@ -78,6 +79,12 @@ void RegisterBattleMemberBindings(lua::Registry& registry) {
       .Method("SpawnSword", &Actions::SpawnSword)
       .Method("DespawnUnit", &Actions::DespawnUnit)
       .Method("DespawnMonster", &Actions::DespawnMonster);
+  registry.Class<Attr>("Attr")
+      .Base<engine::Component>()
+      .Field("attack", &Attr::attack)
+      .Field("range", &Attr::range)
+      .Field("attackCd", &Attr::attackCd)
+      .Field("skillLevels", &Attr::skillLevels);
   registry.Class<BattleUpdate>("BattleUpdate")
       .Base<engine::Component>()
       .Field("accumilatedTime", &BattleUpdate::accumilatedTime)

@@ -6,12 +6,14 @@
 #include "battle/agent/bindings.h"
 #include "battle/base/util_bindings.h"
 #include "battle/bindings.h"
+#include "battle/hud/bindings.h"
 #include "locale/bindings.h"
 #include "mvvm/bindings.h"
 #include "network/bindings.h"
 #include "package/bindings.h"
 #include "platform/lua/type_binding.h"
 #include "script/lua_manager.h"
+#include "services/bindings.h"
 #include "table/bindings.h"
 #include "table/config.h"
 
@@ -25,9 +27,11 @@ void RegisterClientBindings() {
   registry.Use("locale", Halvern::RegisterLocaleBindings);
   registry.Use("battle", RegisterBattleBindings);
   registry.Use("battle/agent", RegisterBattleAgentBindings);
+  registry.Use("battle/hud", RegisterBattleHudBindings);
   registry.Use("battle/util", RegisterBattleUtilBindings);
   registry.Use("table", RegisterTableBindings);
   registry.Use("mvvm", Halvern::RegisterMvvmBindings);
+  registry.Use("services", Halvern::RegisterServicesBindings);
   // Bad texts in the tables reach the game's error reporting while a script host is up; the
   // registry logs them itself either way.
   Config::SetErrorCapture([](const std::string& type, const std::string& message) {

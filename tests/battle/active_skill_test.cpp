@@ -14,6 +14,7 @@
 #include "skill_fixture.h"
 #include "table/records/monster_define.h"
 #include "table/records/tower_define.h"
+#include "units/unit_tables.h"
 
 namespace {
 
@@ -233,6 +234,30 @@ TEST_F(ActiveSkillTest, CastingRunsTheActionsByNameAndFiresAtEveryTarget) {
   skill->DispatchBulletHit(nullptr, core::List<std::shared_ptr<Unit>>{a, b}, 2);
   EXPECT_EQ(events->back(), "hit 2 2");
   EXPECT_EQ(skill->actions[1]->bulletJumpCount, 2);
+}
+
+TEST_F(ActiveSkillTest, TheActionMomentFiresOneProjectileOfTheTablesAtEachTarget) {
+  battle->config = UnitTables({{"Bullet", R"([{"Id": 3, "BulletType": 1}, {"Id": 4, "BulletType": 3}])"}});
+  auto a = Monster_({1, 0, 0});
+  auto b = Monster_({2, 0, 0});
+  auto tower = Tower_();
+  auto skill = ActiveSkill::Create(tower, Record(R"({"bulletId": 3, )" + Finder(3, 0) + "}"));
+  std::vector<Units> hits;
+  skill->OnBulletHit.Add([&hits](std::shared_ptr<Bullet>, core::List<std::shared_ptr<Unit>> list, std::int32_t) {
+    hits.push_back(list.Items());
+  });
+  ASSERT_TRUE(skill->IsValid());
+  skill->StartAction();
+  EXPECT_EQ(hits, (std::vector<Units>{{a}, {b}}));
+  EXPECT_EQ(battle->bulletMgr->bullets.Count(), 2u);
+
+  // A record type without a projectile kind: nothing is fired, the cast goes on.
+  auto parabola = ActiveSkill::Create(tower, Record(R"({"bulletId": 4, )" + Finder(3, 0) + "}"));
+  ASSERT_TRUE(parabola->IsValid());
+  engine::ConsoleCapture console;
+  parabola->StartAction();
+  EXPECT_EQ(console.Count("bullet is null "), 2u);
+  EXPECT_EQ(battle->bulletMgr->bullets.Count(), 2u);
 }
 
 }  // namespace

@@ -121,3 +121,4 @@ void BM_PlainArraysStep(benchmark::State& state) {
 
 BENCHMARK(BM_BulletMgrStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps)->Repetitions(5);
 BENCHMARK(BM_PlainArraysStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps)->Repetitions(5);
+BENCHMARK_MAIN();

@@ -22,6 +22,9 @@ void RegisterBattleAgentBindings(lua::Registry& registry) {
       .Field("battleUpdate", &BattleAgent::battleUpdate)
       .Field("battle", &BattleAgent::battle)
       .Field("battleEvent", &BattleAgent::battleEvent)
+      .Field("luaAddGold", &BattleAgent::luaAddGold)
+      .Field("luaAddGoldInt", &BattleAgent::luaAddGoldInt)
+      .Field("luaKillEnemy", &BattleAgent::luaKillEnemy)
       .Method("CreateBattle",
               [](BattleAgent& agent, lua::ScriptTable battleInterface, const BattleInfo& battleInfo) {
                 if (!battleInterface) throw std::invalid_argument("BattleAgent.CreateBattle: the battle table is missing");

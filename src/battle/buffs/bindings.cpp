@@ -1,6 +1,7 @@
-// The buffs as scripts see them: Unit.buffMgr, BuffAttrType, BuffAttr, BuffArgs, Buff, BuffAction and its
-// kinds SpeedBuff, PoisonBuff and YinJiBuff, BuffMgr, EffectType, EffectState, EffectInfo and
-// BuffEffect. A buff's description and row can be replaced but not cleared (the buff reads
+// The buffs as scripts see them: Unit.buffMgr, Buff, BuffAction and its kinds SpeedBuff,
+// PoisonBuff and YinJiBuff, BuffMgr, EffectType, EffectState, EffectInfo and BuffEffect. The
+// descriptions (BuffAttrType, BuffAttr, BuffArgs) are exposed with the skill configurations
+// that hold them. A buff's description and row can be replaced but not cleared (the buff reads
 // them on every stack and timer), and the manager's effectList is nil until the first refresh.
 #include <memory>
 #include <optional>
@@ -114,24 +115,6 @@ void RegisterActions(lua::Registry& registry) {
 }  // namespace
 
 void RegisterBattleBuffBindings(lua::Registry& registry) {
-  registry.Enum<BuffAttrType>("BuffAttrType")
-      .Value("Speed", BuffAttrType::Speed)
-      .Value("Stun", BuffAttrType::Stun)
-      .Value("Poison", BuffAttrType::Poison)
-      .Value("AttackPower", BuffAttrType::AttackPower)
-      .Value("AttackSpeed", BuffAttrType::AttackSpeed)
-      .Value("Range", BuffAttrType::Range)
-      .Value("Knockback", BuffAttrType::Knockback)
-      .Value("YinJi", BuffAttrType::YinJi);
-  registry.Class<BuffAttr>("BuffAttr")
-      .Constructor([] { return std::make_shared<BuffAttr>(); })
-      .Field("buffAttrType", &BuffAttr::buffAttrType)
-      .Field("value", &BuffAttr::value);
-  registry.Class<BuffArgs>("BuffArgs")
-      .Constructor([] { return std::make_shared<BuffArgs>(); })
-      .Field("id", &BuffArgs::id)
-      .Field("duration", &BuffArgs::duration)
-      .Field("buffAttrs", &BuffArgs::buffAttrs);
   registry.Class<Buff>("Buff")
       .Constructor(&Buff::Create)
       .Property("unit", WeakGetter(&Buff::unit), WeakSetter(&Buff::unit))

@@ -30,9 +30,8 @@ struct EffectRow {
   const EffectDefine* row;
 };
 
-std::vector<EffectRow> EffectRows(const BuffEffect::Buffs& buffs, const Config& tables) {
-  std::vector<EffectRow> rows;
-  rows.reserve(buffs.Count());
+void EffectRows(const BuffEffect::Buffs& buffs, const Config& tables, std::vector<EffectRow>& rows) {
+  rows.clear();
   for (const auto& buff : buffs) {
     if (!buff || !buff->buffDef) continue;
     const std::int32_t id = buff->buffDef->EffectId;
@@ -40,7 +39,6 @@ std::vector<EffectRow> EffectRows(const BuffEffect::Buffs& buffs, const Config& 
     if (std::any_of(rows.begin(), rows.end(), [id](const EffectRow& r) { return r.id == id; })) continue;
     rows.push_back({id, tables.GetEffectById(id).get()});
   }
-  return rows;
 }
 
 // An effect loses to an earlier one of its Type with a strictly higher Priority; later ones never
@@ -105,12 +103,19 @@ void DetachModel(UnitView& view, EffectInfo& info) {
 }  // namespace
 
 BuffEffect::Effects BuffEffect::Collect(const Buffs& buffs) {
-  const Config* tables = TablesOf(buffs);
-  if (tables == nullptr) return Effects();
-  std::vector<EffectRow> rows = EffectRows(buffs, *tables);
-  Exclude(rows);
   std::vector<EffectInfo> effects;
-  effects.reserve(rows.size() * 2);
+  CollectInto(buffs, effects);
+  return Effects(std::move(effects));
+}
+
+void BuffEffect::CollectInto(const Buffs& buffs, std::vector<EffectInfo>& effects) {
+  effects.clear();
+  const Config* tables = TablesOf(buffs);
+  if (tables == nullptr) return;
+  // Reused between calls (main thread only; nothing here calls back out).
+  static thread_local std::vector<EffectRow> rows;
+  EffectRows(buffs, *tables, rows);
+  Exclude(rows);
   for (const EffectRow& r : rows) {
     const EffectDefine& e = *r.row;
     if (!e.EffectColor.empty()) {
@@ -126,7 +131,6 @@ BuffEffect::Effects BuffEffect::Collect(const Buffs& buffs) {
                           EffectState::None});
     }
   }
-  return Effects(std::move(effects));
 }
 
 BuffEffect::Effects BuffEffect::Diff(const Effects* oldEffs, const Effects& newEffs) {

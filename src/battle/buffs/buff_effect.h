@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "battle/buffs/effect_info.h"
 #include "core/list.h"
@@ -23,6 +24,8 @@ class BuffEffect {
   // tint, then its model; duplicates keep the first. A missing effect row (logged by the lookup)
   // and a tint that is not colour text (logged here) are left out.
   static Effects Collect(const Buffs& buffs);
+  // The same into effects (emptied first), reusing its storage.
+  static void CollectInto(const Buffs& buffs, std::vector<EffectInfo>& effects);
 
   // Without old effects: every new one with state Add. Otherwise the old ones the new list lacks
   // (Remove, old order), then the new ones the old list lacks (Add, new order).

@@ -87,9 +87,11 @@ void BuffMgr::Update() {
 }
 
 void BuffMgr::RefreshEffect() {
-  core::List<EffectInfo> fresh = BuffEffect::Collect(buffs);
+  BuffEffect::CollectInto(buffs, collected_);
   // The same effects as shown: the diff would be empty, and the shown list keeps its objects.
-  if (effectList && std::equal(fresh.begin(), fresh.end(), effectList->begin(), effectList->end())) return;
+  if (effectList && std::equal(collected_.begin(), collected_.end(), effectList->begin(), effectList->end())) return;
+  core::List<EffectInfo> fresh(std::move(collected_));
+  collected_.clear();
   core::List<EffectInfo> diff = BuffEffect::Diff(effectList ? &*effectList : nullptr, fresh);
   BuffEffect::Patch(ViewOf(Owner()), diff);
   // Each shown model keeps the object it was attached as: new ones from the diff, kept ones

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "battle/buffs/effect_info.h"
 #include "core/list.h"
@@ -37,7 +38,7 @@ class BuffMgr {
   // Makes a buff on the owner, appends it and refreshes the effects. Throws like Buff::Create
   // (std::invalid_argument once the owner is gone).
   std::shared_ptr<Buff> AddNewBuff(const std::shared_ptr<Unit>& source, const std::shared_ptr<BuffArgs>& buffArgs);
-  // The first buff, dead or alive, whose row has that id; none.
+  // The first buff, dead or alive, whose row has that id, or none.
   std::shared_ptr<Buff> GetBuff(std::int32_t buffId) const;
   // Ends every buff with that row id; they leave the list at the next Update.
   void RemoveBuff(std::int32_t buffId);
@@ -50,4 +51,7 @@ class BuffMgr {
 
  private:
   std::shared_ptr<Unit> Owner() const;
+
+  // Storage of the last collection, kept for the next refresh.
+  std::vector<EffectInfo> collected_;
 };

@@ -24,7 +24,10 @@ class BulletMgr {
   // target. The kind is launched before it is added to the battle's moveUnits and to bullets,
   // so a kind that hits at once reports first. A record whose type has no kind logs
   // "bullet is null " as an error and gives null; so does a missing record (logged by the
-  // registry). Without loadable tables the registry's ConfigError is thrown.
+  // registry). Without loadable tables the registry's ConfigError is thrown; the kinds that
+  // take their numbers from the firing skill (crescent slash, wave) throw
+  // std::invalid_argument when something else fires them, and std::out_of_range when the
+  // skill's level has no argument; nothing is added then.
   std::shared_ptr<Bullet> CreateBullet(std::shared_ptr<Unit> host, std::shared_ptr<Unit> target,
                                        std::shared_ptr<IBulletHit> activeSkill, std::int32_t bulletId);
   // The same with the record itself.

@@ -4,6 +4,7 @@
 #include "battle/base/util.h"
 #include "battle/battle.h"
 #include "battle/pool/ez_pool.h"
+#include "battle/units/lei_yun.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_view.h"
 #include "platform/engine/transform.h"
@@ -11,8 +12,10 @@
 
 namespace {
 
-// Where a beam leaves its source: a thundercloud's "bulletpoint" child when its view has one.
+// Where a beam leaves its source: a thundercloud's "bulletpoint" child when its view has one,
+// else the source's position.
 engine::Vector3 BeamStart(const Unit& source) {
+  if (dynamic_cast<const LeiYun*>(&source) == nullptr) return source.pos;
   if (UnitView* view = source.view.Get()) {
     if (engine::Transform* point = TDBattle::Util::FindChild(&view->GetTransform(), LightningChainBullet::kBeamSource)) {
       return point->Position();

@@ -83,41 +83,6 @@ void RegisterSkillEnums(lua::Registry& registry) {
       .Value("YinJi", B::YinJi);
 }
 
-// The numbers of the configurations: defined with the units' state machines, exposed here with
-// the configurations that hold them.
-void RegisterSkillNumbers(lua::Registry& registry) {
-  registry.Enum<ValueType>("ValueType")
-      .Value("Int", ValueType::Int)
-      .Value("Float", ValueType::Float)
-      .Value("BlackboardField", ValueType::BlackboardField);
-  registry.Enum<BlackboardFieldType>("BlackboardFieldType")
-      .Value("Int", BlackboardFieldType::Int)
-      .Value("Float", BlackboardFieldType::Float);
-  registry.Class<Variable>("Variable")
-      .Constructor<>()
-      .Field("valueType", &Variable::valueType)
-      .Field("intV", &Variable::intV)
-      .Field("floatV", &Variable::floatV)
-      .Field("value", &Variable::value)
-      .Property("BlackboardV", [](const Variable& v) { return v.BlackboardV(); },
-                [](Variable& v, std::shared_ptr<Blackboard> b) { v.SetBlackboardV(std::move(b)); })
-      .Method("GetIntValue", &Variable::GetIntValue)
-      .Method("GetFloatValue", &Variable::GetFloatValue);
-  registry.Value<BlackboardField>("BlackboardField")
-      .Constructor<>()
-      .Field("name", &BlackboardField::name)
-      .Field("fieldType", &BlackboardField::fieldType)
-      .Field("intValue", &BlackboardField::intValue)
-      .Field("floatValue", &BlackboardField::floatValue);
-  registry.Class<Blackboard>("Blackboard")
-      .Constructor<>()
-      .Field("blackboardFields", &Blackboard::blackboardFields)
-      .StaticField("instance", &Blackboard::instance)
-      .Method("GetBlackboardFloatValue", [](const Blackboard& b, std::string name) { return b.GetBlackboardFloatValue(name); })
-      .Method("GetBlackboardIntValue", [](const Blackboard& b, std::string name) { return b.GetBlackboardIntValue(name); })
-      .Static("GetBlackboardFields", &Blackboard::GetBlackboardFields);
-}
-
 void RegisterSkillCfgTypes(lua::Registry& registry) {
   registry.Class<BuffAttr>("BuffAttr")
       .Constructor<>()
@@ -239,7 +204,6 @@ void RegisterSkills(lua::Registry& registry) {
 
 void RegisterBattleSkillBindings(lua::Registry& registry) {
   RegisterSkillEnums(registry);
-  RegisterSkillNumbers(registry);
   RegisterSkillCfgTypes(registry);
   RegisterSkills(registry);
 }

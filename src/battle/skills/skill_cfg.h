@@ -57,8 +57,8 @@ enum class UnitTargetType : std::int32_t { Tower = 1, Monster = 2, Hero = 4, All
 struct FindArgs {
   FindArgs();
   FindCenter findCenter = FindCenter::Caster;
-  // Read by no rule.
-  UnitTargetFlags flags = UnitTargetFlags::Air;
+  // Bits of UnitTargetFlags (0: none given); read by no rule.
+  UnitTargetFlags flags = static_cast<UnitTargetFlags>(0);
   // World units.
   std::shared_ptr<Variable> range;
   // Number of targets wanted; 0 or less means no limit.

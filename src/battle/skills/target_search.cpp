@@ -17,11 +17,10 @@ core::List<std::shared_ptr<Unit>> InRange(engine::Vector2 center, float range,
   const float limit = range * range;
   core::List<std::shared_ptr<Unit>> found;
   for (const auto& unit : targets.Items()) {
-    if (!unit || unit->IsDead()) continue;
-    if (PlaneDistanceSquared(*unit, center) < limit) {
-      found.Add(unit);
-      if (found.Count() >= kMaxTargets) break;
-    }
+    // The distance first: it rules out most units without a virtual call.
+    if (!unit || !(PlaneDistanceSquared(*unit, center) < limit) || unit->IsDead()) continue;
+    found.Add(unit);
+    if (found.Count() >= kMaxTargets) break;
   }
   return found;
 }

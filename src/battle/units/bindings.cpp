@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,15 @@ using battle_script::WeakSetter;
 namespace {
 
 using UnitList = std::optional<core::List<std::shared_ptr<Unit>>>;
+
+// The state enumerations scripts name by their type name.
+const StateEnumeration& EnumerationNamed(const std::string& name) {
+  for (const StateEnumeration* type : {&StateEnumeration::Of<TowerState>(), &StateEnumeration::Of<SwordState>(),
+                                       &StateEnumeration::Of<MonsterState>(), &StateEnumeration::Of<AllState>()}) {
+    if (type->name == name) return *type;
+  }
+  throw std::invalid_argument("no state enumeration named \"" + name + "\"");
+}
 
 // Scripts hand state arguments as a list of units (a chase target, the unit itself).
 StateArgs ArgsOf(const UnitList& units) {
@@ -216,14 +226,20 @@ void RegisterStateClasses(lua::Registry& registry) {
       .Field("targetPos", &MonsterRunState::targetPos)
       .Property("battle", WeakGetter(&MonsterRunState::battle))
       .Field("knockback", &MonsterRunState::knockback)
-      .Method("IsStun", &MonsterRunState::IsStun)
-      .Method("FindNewTarget", &MonsterRunState::FindNewTarget)
-      .Method("MoveToTarget", &MonsterRunState::MoveToTarget);
+      .Method("IsStun", [](const MonsterRunState& s) { return s.IsStun(); })
+      .Method("FindNewTarget", [](MonsterRunState& s) { s.FindNewTarget(); })
+      .Method("MoveToTarget", [](MonsterRunState& s) { s.MoveToTarget(); });
   registry.Class<GodStandState>("GodStandState").Base<IState>().Property("god", WeakGetter(&GodStandState::god));
 
   registry.Class<StateMachine>("StateMachine")
       .Field("Pause", &StateMachine::Pause)
       .Event("OnStateChanged", &StateMachine::OnStateChanged)
+      .Static("Create", [](const std::string& type, const UnitList& args) {
+        return StateMachine::Create(EnumerationNamed(type), ArgsOf(args));
+      })
+      .Static("CreateWithInitState", [](const std::string& type, std::int32_t startState, const UnitList& args) {
+        return StateMachine::CreateWithInitState(EnumerationNamed(type), startState, ArgsOf(args));
+      })
       .Static("MakeStandMachine", &MakeStandMachine)
       .Static("MakeSwordMachine", &MakeSwordMachine)
       .Static("MakeMonsterMachine", &MakeMonsterMachine)

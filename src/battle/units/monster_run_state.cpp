@@ -44,24 +44,31 @@ void MonsterRunState::OnEnter(const StateArgs& /*args*/) {
 
 bool MonsterRunState::IsStun() const {
   auto walker = monster.lock();
-  return walker && walker->stun > 0 && walker->knockback <= 0;
+  return walker && IsStun(*walker);
+}
+
+bool MonsterRunState::IsStun(const Monster& m) { return m.stun > 0 && m.knockback <= 0; }
+
+void MonsterRunState::FindNewTarget() {
+  if (auto walker = monster.lock()) FindNewTarget(*walker);
+}
+
+void MonsterRunState::MoveToTarget() {
+  if (auto walker = monster.lock()) MoveToTarget(*walker);
 }
 
 void MonsterRunState::OnUpdate() {
-  auto walker = monster.lock();
-  if (!walker || walker->IsDead() || IsStun()) return;
+  const std::shared_ptr<Monster> walker = monster.lock();
+  if (!walker || walker->IsDead() || IsStun(*walker)) return;
   const bool kb = walker->knockback > 0;
   if (kb != knockback) hasMoveTarget = false;
   knockback = kb;
-  if (!hasMoveTarget) FindNewTarget();
+  if (!hasMoveTarget) FindNewTarget(*walker);
   // A path without corners or cells gives nothing to walk to: the monster stands.
-  if (hasMoveTarget) MoveToTarget();
+  if (hasMoveTarget) MoveToTarget(*walker);
 }
 
-void MonsterRunState::FindNewTarget() {
-  auto walker = monster.lock();
-  if (!walker) return;
-  const Monster& m = *walker;
+void MonsterRunState::FindNewTarget(const Monster& m) {
   const auto& corners = m.wayPoint;
   if (corners.Empty()) {
     // A one-cell path has no corners: head for its last cell, if it has one.
@@ -80,10 +87,7 @@ void MonsterRunState::FindNewTarget() {
   hasMoveTarget = true;
 }
 
-void MonsterRunState::MoveToTarget() {
-  const std::shared_ptr<Monster> walker = monster.lock();
-  if (!walker) return;
-  Monster& m = *walker;
+void MonsterRunState::MoveToTarget(Monster& m) {
   const float s = knockback ? kKnockbackSpeed * BattleDefine::FrameLen : m.spd * BattleDefine::FrameLen;
   const engine::Vector3 d = targetPos - m.pos;
   const engine::Vector3 n = d.Normalized();

@@ -28,4 +28,10 @@ class MonsterRunState : public IState {
   bool IsStun() const;
   void FindNewTarget();
   void MoveToTarget();
+
+ private:
+  // The same on the locked monster: a step locks it once.
+  static bool IsStun(const Monster& m);
+  void FindNewTarget(const Monster& m);
+  void MoveToTarget(Monster& m);
 };

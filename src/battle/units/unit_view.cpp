@@ -7,7 +7,7 @@
 #include "battle/base/util.h"
 #include "battle/units/monster.h"
 #include "battle/units/unit.h"
-#include "platform/engine/material.h"
+#include "platform/engine/surface_material.h"
 #include "platform/engine/model_surface.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/tween.h"
@@ -62,10 +62,10 @@ float ShortestTurn(float from, float to) {
 
 void UnitView::Initiallize() {
   PropertyIds& ids = Ids();
-  ids.highLight = engine::Material::PropertyId("_HighLight");
-  ids.color = engine::Material::PropertyId("_Color");
-  ids.gray = engine::Material::PropertyId("_Gray");
-  ids.tintColor = engine::Material::PropertyId("_TintColor");
+  ids.highLight = engine::SurfaceMaterial::PropertyId("_HighLight");
+  ids.color = engine::SurfaceMaterial::PropertyId("_Color");
+  ids.gray = engine::SurfaceMaterial::PropertyId("_Gray");
+  ids.tintColor = engine::SurfaceMaterial::PropertyId("_TintColor");
 }
 
 std::int32_t UnitView::_HighLight() { return Ids().highLight; }
@@ -134,7 +134,7 @@ void UnitView::TurnTowards(engine::Vector2 v) {
 void UnitView::BlinkOneColor() {
   const std::int32_t id = _HighLight();
   for (engine::ModelSurface* surface : UnitSurfaces(*GetSceneObject())) {
-    engine::Material& material = surface->OwnMaterial();
+    engine::SurfaceMaterial& material = surface->OwnMaterial();
     const float start = material.GetFloat(id);
     engine::Ref<engine::ModelSurface> flashed = surface;
     const auto set = [flashed, id](float value) {

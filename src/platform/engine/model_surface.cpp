@@ -2,8 +2,8 @@
 
 namespace engine {
 
-Material& ModelSurface::OwnMaterial() {
-  if (!own_) own_ = commonMaterial ? std::make_shared<Material>(*commonMaterial) : std::make_shared<Material>();
+SurfaceMaterial& ModelSurface::OwnMaterial() {
+  if (!own_) own_ = commonMaterial ? std::make_shared<SurfaceMaterial>(*commonMaterial) : std::make_shared<SurfaceMaterial>();
   return *own_;
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/engine/component.h"
-#include "platform/engine/material.h"
+#include "platform/engine/surface_material.h"
 
 namespace engine {
 
@@ -14,15 +14,15 @@ class ModelSurface final : public Component {
   ENGINE_OBJECT_TYPE(ModelSurface, Component, "Engine.ModelSurface")
 
  public:
-  std::shared_ptr<Material> commonMaterial;
+  std::shared_ptr<SurfaceMaterial> commonMaterial;
 
   // A copy of commonMaterial made on first request (a material without shader when there is
   // none); the same copy afterwards.
-  Material& OwnMaterial();
+  SurfaceMaterial& OwnMaterial();
   bool HasOwnMaterial() const { return own_ != nullptr; }
 
  private:
-  std::shared_ptr<Material> own_;
+  std::shared_ptr<SurfaceMaterial> own_;
 };
 
 }  // namespace engine

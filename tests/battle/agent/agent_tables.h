@@ -6,7 +6,7 @@
 //   1: grid 1, one start; waves [101, 102, 999 (a group the tables lack)] and a wave slot short.
 //   2: grid 2, two starts; ten waves of group 201.
 //   3: grid 1; ten waves of group 301.
-// Tower type 101 for building.
+// Tower type 101 and god 6 for building; skill 300 (a sword's slash) with its configuration.
 // Challenge 10: grid 1, one wave of group 301 with 1.5 times the monsters.
 // Grid 1 (5 x 3): start top left, a wall across the middle row but for its right end, the end
 // bottom left. Grid 2 (3 x 3): starts at both left corners, the end in the middle of the right.
@@ -54,6 +54,8 @@ inline core::Bytes TableFile() {
           {"Id": 57, "Name": "bonus b", "MoveSpeed": 1, "HP": 10, "Gold": 100}])"},
       {"Tower", R"([{"Type": 101, "Kind": 1, "ComposeLevel": 1, "UpgradeType": 1, "AttackFix": 1.0}])"},
       {"TowerUpgrade", R"([{"Level": 1, "MLevel1": "10"}])"},
+      {"Skill", R"([{"Id": 300, "Name": "slash", "Level": 1, "Cfg": "sword_slash.abi", "SkillArgs1": [1.0]}])"},
+      {"God", R"([{"Id": 6, "Name": "ember"}])"},
       {"ModularUnlock", R"([{"Id": 1, "PveId": 205, "UnlockType": 13}])"},
       {"Common", R"([{"CritValue": 1.5, "RainbowTimeDropCD": [100, 200]}])"},
   };
@@ -65,16 +67,18 @@ inline core::Bytes TableFile() {
 // Loads the tables above as the process's registry (once) and returns it.
 inline const std::shared_ptr<Config>& Tables() {
   static const std::shared_ptr<Config> loaded = [] {
-    testsupport::SaltScope salt(testsupport::kTestSalt);
+    // The salt and the packages stay: skill configurations are read from them on first use.
+    static testsupport::SaltScope salt(testsupport::kTestSalt);
     static testsupport::TempDir dir;
     Halvern::PackageSources sources;
     sources.AddBytes("Config.bin", TableFile());
+    sources.AddBytes("sword_slash.abi", core::ToBytes(R"({"isNormalAttack": true, "cd": {"valueType": 1, "floatV": 1},
+        "targetFinder": {"findTargetType": 3, "findArgs": {"findCenter": 0, "flags": 3,
+        "range": {"valueType": 1, "floatV": 2}, "count": {"valueType": 0, "intV": 1}}}})"));
     Halvern::PackageBuilder::Build(sources, dir.Path(), {"1.0.0", "1.0.0", ""});
     Halvern::PackageLoader::PackageManifest = nullptr;
     Halvern::PackageLoader::SetPackageRoot((dir / "Packages").string());
-    std::shared_ptr<Config> config = Config::Instance();
-    Halvern::PackageLoader::SetPackageRoot("");
-    return config;
+    return Config::Instance();
   }();
   return loaded;
 }

@@ -18,6 +18,11 @@
 #include "battle/map/map_path.h"
 #include "battle/rules/battle_property.h"
 #include "battle/units/monster.h"
+#include "battle/units/tower.h"
+#include "battle/units/god.h"
+#include "battle/units/unit_view.h"
+#include "battle/attr.h"
+#include "platform/engine/scene_object.h"
 #include "platform/engine/app.h"
 #include "platform/engine/console.h"
 
@@ -238,6 +243,56 @@ TEST_F(SpawnMgrTest, KilledMonstersPayTheirGoldWithTheRuneBonus) {
   EXPECT_EQ(kills, 1);
   EXPECT_EQ(deaths, (std::vector<bool>{true, true, false}));
   EXPECT_TRUE(rich->IsDead() && poor->IsDead() && cleared->IsDead());
+}
+
+}  // namespace
+
+namespace {
+
+class SwordTest : public SpawnMgrTest {};
+
+TEST_F(SwordTest, ASwordNeedsAHostAndLeavesAfterItsDuration) {
+  Start(1);
+  engine::ConsoleCapture console;
+  EXPECT_EQ(battle->UnitActions().SpawnSword(nullptr, 1, 5), nullptr);
+  EXPECT_EQ(console.Count("SpawnSword: the sword has no host tower and is not spawned"), 1u);
+  EXPECT_TRUE(battle->units.Empty());
+
+  auto host = std::make_shared<Tower>(battle, 1, 101);
+  host->pos = {2, 0, -1};
+  auto brief = battle->UnitActions().SpawnSword(host, 1, 0.5f);
+  auto lasting = battle->UnitActions().SpawnSword(host, 1, 3);
+  ASSERT_NE(brief, nullptr);
+  EXPECT_EQ(brief->Pos(), host->pos);
+  EXPECT_EQ(battle->units.Count(), 2u);
+  Steps(6);
+  EXPECT_TRUE(brief->IsDead());
+  EXPECT_FALSE(lasting->IsDead());
+  EXPECT_EQ(battle->units.Count(), 1u);
+  Steps(25);
+  EXPECT_TRUE(lasting->IsDead());
+  EXPECT_TRUE(battle->units.Empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpawnMgrTest, AGodTakesItsAttributesFromItsAttrOrKeepsItsDefaults) {
+  Start(1);
+  engine::SceneObject* plain = engine::SceneObject::Create("God plain");
+  engine::ConsoleCapture console;
+  auto bare = battle->UnitActions().SpawnGod(6, plain, {1, 0});
+  EXPECT_EQ(bare->attackPower, 0);
+  EXPECT_EQ(console.Count("SpawnGod: god 6 has no Attr on its scene object and keeps its default attributes"), 1u);
+
+  engine::SceneObject* dressed = engine::SceneObject::Create("God dressed");
+  Attr* attr = dressed->AddComponent<Attr>();
+  attr->attack = BigInt{15, 3};
+  auto god = battle->UnitActions().SpawnGod(6, dressed, {2, 0});
+  EXPECT_EQ(god->attackPower, 15000);
+  EXPECT_EQ(battle->gods.Count(), 2u);
+  EXPECT_EQ(god->view.Get(), dressed->GetComponent<UnitView>());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "battle/pool/pool_object.h"
 #include "battle/units/unit_view.h"
 #include "buff_fixture.h"
-#include "platform/engine/material.h"
+#include "platform/engine/surface_material.h"
 #include "platform/engine/model_surface.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/scene_object.h"
@@ -56,7 +56,7 @@ class BuffEffectTest : public BuffTest {
     monster = MakeMonster();
     SceneObject* go = SceneObject::Create("monster");
     surface = go->AddComponent<engine::ModelSurface>();
-    surface->commonMaterial = std::make_shared<engine::Material>(UnitView::TD_SHADER_NAME);
+    surface->commonMaterial = std::make_shared<engine::SurfaceMaterial>(UnitView::TD_SHADER_NAME);
     view = go->AddComponent<UnitView>();
     view->unit = monster;
     monster->view = view;

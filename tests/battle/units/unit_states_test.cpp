@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/base/battle_event.h"
+#include "battle/base/god_info.h"
 #include "battle/battle.h"
 #include "battle/map.h"
 #include "battle/map/map_path.h"
@@ -23,6 +24,7 @@
 #include "battle/units/unit_machines.h"
 #include "fake_skills.h"
 #include "platform/engine/app.h"
+#include "table/records/buff_define.h"
 #include "unit_tables.h"
 
 namespace {
@@ -153,6 +155,45 @@ TEST_F(UnitStatesTest, GodSettingsReachTheSharedConfiguration) {
   EXPECT_FLOAT_EQ(god->range, 3);
 }
 
+TEST_F(UnitStatesTest, SkinsChangeTheSharedSkillNumbers) {
+  battle->config = UnitTables({
+      {"Skill", R"([{"Id": 500, "Cfg": "a.abi"}, {"Id": 602, "Cfg": "b.abi"}, {"Id": 1103, "Cfg": "c.abi"},
+                    {"Id": 1003, "Cfg": "d.abi"}, {"Id": 903, "Cfg": "e.abi"}])"},
+      {"God", R"([{"Id": 3, "Skills": [500, 602, 1103, 1003, 903]}])"},
+      {"Buff", R"([{"Id": 21, "MaxOverlayCount": 1}])"},
+  });
+  Skill(500).cast.isNormalAttack = true;
+  for (std::int32_t id : {602, 1103, 1003}) {
+    Skill(id).variables["attackCount"] = Variable{};
+    Skill(id).variables["randomRate"] = Variable{};
+  }
+  auto owner = std::make_shared<GodInfo>();
+  owner->id = 3;
+  owner->skins = core::List<std::int32_t>{31, 81, 111};
+  battle->battleInfo.gods.Add(owner);
+  God::Create(battle, 3);
+  EXPECT_EQ(Skill(602).variables["attackCount"].intV, 10);
+  EXPECT_EQ(Skill(1103).variables["randomRate"].intV, 10);
+  EXPECT_EQ(Skill(1003).variables["randomRate"].intV, 15);
+  EXPECT_EQ(battle->Tables().GetBuffById(21)->MaxOverlayCount, 7);
+
+  owner->skins = core::List<std::int32_t>{41};
+  God::Create(battle, 3);
+  EXPECT_EQ(Skill(602).variables["attackCount"].intV, 15);
+  EXPECT_EQ(Skill(1103).variables["randomRate"].intV, 15);
+  EXPECT_EQ(battle->Tables().GetBuffById(21)->MaxOverlayCount, 5);
+
+  owner->skins.Clear();  // no skins: the last values stay
+  God::Create(battle, 3);
+  EXPECT_EQ(Skill(1103).variables["randomRate"].intV, 15);
+}
+
+TEST_F(UnitStatesTest, AMissingSkillRowRefusesTheUnit) {
+  battle->config = UnitTables({{"God", R"([{"Id": 3, "Skills": [500, 777]}])"}, {"Skill", R"([{"Id": 500, "Cfg": "a.abi"}])"}});
+  EXPECT_THROW(God::Create(battle, 3), std::invalid_argument);
+  EXPECT_THROW(God::Create(battle, 4), std::invalid_argument);  // no god row either
+}
+
 TEST_F(UnitStatesTest, RandomDrawWithoutSkillsStaysStanding) {
   auto god = God::Create(battle, 3);
   god->activeSkills.Clear();
@@ -236,6 +277,11 @@ TEST_F(WalkTest, PathsWithoutCornersNeverReadAnEmptyList) {
   auto toCell = Walker(single, {2, 0, 0}, 5);
   toCell->Update();
   EXPECT_FLOAT_EQ(toCell->pos.x, 2.5f);  // heads for the path's only cell
+  auto resting = std::make_shared<MapPath>();
+  resting->path = core::List<GridPos>{{4, 0}};
+  auto onCell = Walker(resting, {4, 0, 0}, 5);
+  onCell->Update();  // already there: a zero direction, never NaN
+  EXPECT_EQ(onCell->pos, (engine::Vector3{4, 0, 0}));
   auto empty = Walker(std::make_shared<MapPath>(), {1, 0, 1}, 5);
   empty->Update();
   EXPECT_FLOAT_EQ(empty->pos.x, 1);

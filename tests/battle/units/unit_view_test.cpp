@@ -9,7 +9,7 @@
 #include "battle/units/unit_view.h"
 #include "platform/engine/anim/animator.h"
 #include "platform/engine/app.h"
-#include "platform/engine/material.h"
+#include "platform/engine/surface_material.h"
 #include "platform/engine/model_surface.h"
 #include "platform/engine/scene_object.h"
 #include "table/records/model_define.h"
@@ -89,12 +89,12 @@ TEST_F(UnitViewTest, TurnsTheShortestWay) {
 }
 
 TEST_F(UnitViewTest, FlashesAndTintsOnlyUnitMaterials) {
-  auto unitMaterial = std::make_shared<engine::Material>(UnitView::TD_SHADER_NAME);
+  auto unitMaterial = std::make_shared<engine::SurfaceMaterial>(UnitView::TD_SHADER_NAME);
   unitMaterial->SetFloat(UnitView::_HighLight(), 1);
   auto* body = object->AddComponent<engine::ModelSurface>();
   body->commonMaterial = unitMaterial;
   auto* other = engine::SceneObject::Create("fx", object)->AddComponent<engine::ModelSurface>();
-  other->commonMaterial = std::make_shared<engine::Material>("Particles");
+  other->commonMaterial = std::make_shared<engine::SurfaceMaterial>("Particles");
 
   view->BlinkOneColor();
   engine::App::Frame(0.1f);

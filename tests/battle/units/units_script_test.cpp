@@ -48,6 +48,13 @@ TEST_F(UnitsScriptTest, StateMachinesAndEnumerations) {
     local fsm = StateMachine.MakeStandMachine(Unit(Battle(BattleInfo())))
     fsm:ChangeState(7)
   )").find("no state with name 7"), std::string::npos);
+  EXPECT_EQ(Run(R"(
+    local unit = Unit(Battle(BattleInfo()))
+    local fsm = StateMachine.CreateWithInitState("SwordState", SwordState.Chase, {unit})
+    return tostring(fsm.CurrentState)
+  )"),
+            "1");
+  EXPECT_NE(ErrorOf("StateMachine.Create('NoState', {})").find("no state enumeration named"), std::string::npos);
 }
 
 TEST_F(UnitsScriptTest, BodyPointsAndTheEditingBlackboard) {

@@ -1,11 +1,11 @@
-#include "platform/engine/material.h"
+#include "platform/engine/surface_material.h"
 
 #include <map>
 #include <string>
 
 namespace engine {
 
-std::int32_t Material::PropertyId(std::string_view name) {
+std::int32_t SurfaceMaterial::PropertyId(std::string_view name) {
   static std::map<std::string, std::int32_t, std::less<>> ids;
   auto found = ids.find(name);
   if (found != ids.end()) return found->second;
@@ -14,12 +14,12 @@ std::int32_t Material::PropertyId(std::string_view name) {
   return id;
 }
 
-float Material::GetFloat(std::int32_t id) const {
+float SurfaceMaterial::GetFloat(std::int32_t id) const {
   auto found = floats_.find(id);
   return found != floats_.end() ? found->second : 0.0f;
 }
 
-Color Material::GetColor(std::int32_t id) const {
+Color SurfaceMaterial::GetColor(std::int32_t id) const {
   auto found = colors_.find(id);
   return found != colors_.end() ? found->second : Color::White();
 }

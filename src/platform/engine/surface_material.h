@@ -1,4 +1,4 @@
-// Material: a shader (by name) and its property values, float and colour, keyed by the
+// SurfaceMaterial: a shader (by name) and its property values, float and colour, keyed by the
 // process-wide numbers that PropertyId gives property names. Nothing is drawn headless: the
 // values are the state the game and its tests read.
 #pragma once
@@ -12,9 +12,9 @@
 
 namespace engine {
 
-class Material {
+class SurfaceMaterial {
  public:
-  explicit Material(std::string shader = {}) : shaderName(std::move(shader)) {}
+  explicit SurfaceMaterial(std::string shader = {}) : shaderName(std::move(shader)) {}
 
   std::string shaderName;
 
