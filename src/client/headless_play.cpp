@@ -37,12 +37,12 @@ std::string TablesDigest() {
 
 LabSession::LabSession(const std::string& bundle, bool verbose) {
   if (!verbose) console_.emplace(true);
-    persistent_.emplace();
-    SetupBundle(bundle.empty() ? DefaultBundlePath() : bundle, persistent_->Path(), PackageReads::kInPlace);
-    RegisterClientBindings();
-    engine::lua::Registry::Global().Use("battle/lab", RegisterBattleLabBindings);
-    if (!Config::Instance()) throw std::runtime_error("Config.bin failed its header check");
-    tablesDigest_ = TablesDigest();
+  persistent_.emplace();
+  SetupBundle(bundle.empty() ? DefaultBundlePath() : bundle, persistent_->Path(), PackageReads::kInPlace);
+  RegisterClientBindings();
+  engine::lua::Registry::Global().Use("battle/lab", RegisterBattleLabBindings);
+  if (!Config::Instance()) throw std::runtime_error("Config.bin failed its header check");
+  tablesDigest_ = TablesDigest();
 }
 
 LabSession::~LabSession() { engine::App::Reset(); }

@@ -15,6 +15,7 @@
 #include "battle/battle.h"
 #include "battle/map.h"
 #include "battle/map/map_path.h"
+#include "battle/pool/ez_pool.h"
 #include "battle/lab/battle_digest.h"
 #include "battle/units/tower.h"
 #include "platform/engine/scene_object.h"
@@ -120,6 +121,9 @@ static const std::unordered_map<std::string, InputKind>& InputKinds() {
 HeadlessBattle::HeadlessBattle(BattleInfo info) {
   if (info.battleMode != BattleMode::Challenge && !info.rainbow) info.rainbow = std::make_shared<Rainbow>();
   setup_ = CopySetup(info);
+  // Models come from the pools when the content registered some; without a registry every
+  // spawn would log an error, and the simulation needs none of them.
+  if (!EzPool::instance) EzPool::Create();
   engine::SceneObject* object = engine::SceneObject::Create("HeadlessBattle");
   object_ = object;
   engine::SceneObject::Create("Pool", object);
