@@ -16,6 +16,7 @@
 #include "battle/rules/battle_property.h"
 #include "battle/units/god.h"
 #include "battle/units/monster.h"
+#include "battle/units/skill_links.h"
 #include "battle/units/state_machine.h"
 #include "battle/units/sword.h"
 #include "battle/units/tower.h"
@@ -80,8 +81,13 @@ std::shared_ptr<Monster> Actions::SpawnMonster(std::int32_t monsterId, engine::V
     model = EzPool::Spawn(monster->monsterDef->Model, PoolRootObject(*owner), position);
   }
   // Without a model (the pools log why) the monster is simulated all the same.
-  if (model != nullptr) LinkView(monster, *model);
+  if (model != nullptr) {
+    LinkView(monster, *model);
+    monster->view->PlayAnim("run", 1);
+  }
   monster->fsm = StateMachine::CreateWithInitState(MonsterState::MonsterRun, StateArgs{std::shared_ptr<Unit>(monster)});
+  // The life bar only decorates; the agent, which knows the interface effects, provides it.
+  if (model != nullptr && Bars().attach) Bars().attach(*monster, *model);
 
   monster->SetPos(position);
   monster->SetLastPos(position);

@@ -5,17 +5,22 @@
 #include <string>
 
 #include "battle/agent/battle_agent.h"
+#include "battle/agent/life_bars.h"
 #include "battle/agent/mono_property.h"
 #include "battle/agent/battle_table_bindings.h"
 #include "battle/battle.h"
 #include "battle/battle_update.h"
 #include "battle/bindings.h"
+#include "battle/hud/bindings.h"
 #include "platform/lua/binding.h"
 
 namespace lua = engine::lua;
 
 void RegisterBattleAgentBindings(lua::Registry& registry) {
   registry.Use("battle", RegisterBattleBindings);
+  // Monsters' life bars are scripts' BloodBar components.
+  registry.Use("battle/hud", RegisterBattleHudBindings);
+  RegisterLifeBarLinks();
   registry.Class<MonoProperty>("MonoProperty").Base<engine::Component>().Field("unit", &MonoProperty::unit);
   registry.Class<BattleAgent>("BattleAgent")
       .Base<engine::Component>()

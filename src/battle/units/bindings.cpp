@@ -1,6 +1,6 @@
 // Script exposure of the units, their state machines and views. Fields typed by the skills,
-// buffs and interface-effect folders (activeSkills, normalAttack, passiveSkills, buffMgr,
-// bloodBar, a state's skill) are exposed by those folders' bindings, which know the types.
+// and buffs folders (activeSkills, normalAttack, passiveSkills, buffMgr, a state's skill) are
+// exposed by those folders' bindings, which know the types; bloodBar is the life bar's component.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -138,6 +138,7 @@ void RegisterUnitClasses(lua::Registry& registry) {
       .Field("life", &Monster::life)
       .Field("maxLife", &Monster::maxLife)
       .Field("moveDist", &Monster::moveDist)
+      .Field("bloodBar", &Monster::bloodBar)
       .Event("OnSpeedChanged", &Monster::OnSpeedChanged)
       .Property("Life", &Monster::Life, &Monster::SetLife)
       .Property("MaxLife", &Monster::MaxLife, &Monster::SetMaxLife)

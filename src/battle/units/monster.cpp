@@ -91,7 +91,7 @@ void Monster::ChangeLife(core::BigInteger changeLife, bool isCrit) {
                    [this](engine::Vector3 p) { return World2UIPosition(p); }, pos, -changeLife, isCrit);
   }
   life += changeLife;
-  if (bloodBar) CallLink(Bars().updateBlood, "BloodBar.UpdateBlood", *bloodBar, life, maxLife);
+  if (engine::Component* bar = bloodBar.Get()) CallLink(Bars().updateBlood, "BloodBar.UpdateBlood", *bar, life, maxLife);
   if (life <= 0) owner->UnitActions().DespawnMonster(std::static_pointer_cast<Monster>(shared_from_this()), true);
 }
 

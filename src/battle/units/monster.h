@@ -10,9 +10,10 @@
 #include "core/big_integer.h"
 #include "core/event.h"
 #include "core/list.h"
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
 #include "platform/engine/vector2.h"
 
-class BloodBar;
 class MapPath;
 struct MonsterDefine;
 
@@ -37,8 +38,9 @@ class Monster : public Unit, public ILife {
   // Counts of active stun and knock-back effects.
   std::int32_t stun = 0;
   std::int32_t knockback = 0;
-  // Life bar over the monster, set by the spawner.
-  std::shared_ptr<BloodBar> bloodBar;
+  // Life bar over the monster (a BloodBar component on an object from the pools), set by the
+  // spawner; it goes back to the pools with the model.
+  engine::Ref<engine::Component> bloodBar;
   // Speed modifiers of the active slow/haste effects, as fractions (a slow of 0.7 is -0.7).
   core::List<float> spdBuffs;
   core::BigInteger life;

@@ -1,8 +1,9 @@
 // What units and their states need of skills, buffs and life bars, which live in folders built
-// on top of (or beside) the units. The skills folder fills SkillLinks, the buffs folder BuffLinks
-// and the interface effects BarLinks through their Register… call at start-up (the battle's script registration and the
-// tests call them). A unit asking for a link that nobody registered gets std::logic_error
-// naming it, never a call through an empty function.
+// on top of (or beside) the units. The skills folder fills SkillLinks and the buffs folder
+// BuffLinks through their Register… call at start-up (the battle's script registration and the
+// tests call them); the agent, which may see the interface effects, fills BarLinks. A unit
+// asking for a skill or buff link that nobody registered gets std::logic_error naming it, never
+// a call through an empty function; without bar links monsters simply have no life bar.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +15,11 @@
 
 #include "core/big_integer.h"
 #include "core/list.h"
+#include "platform/engine/component.h"
+#include "platform/engine/scene_object.h"
 
 class ActiveSkill;
-class BloodBar;
+class Monster;
 class BuffMgr;
 class PassiveSkill;
 class Unit;
@@ -66,8 +69,10 @@ struct BuffLinks {
 };
 
 struct BarLinks {
+  // Puts a life bar from the pools over a new monster's model and gives it to the monster.
+  std::function<void(Monster&, engine::SceneObject& model)> attach;
   // BloodBar.UpdateBlood(life, maxLife): the monster's life bar after a change.
-  std::function<void(BloodBar&, const core::BigInteger& life, const core::BigInteger& maxLife)> updateBlood;
+  std::function<void(engine::Component& bar, const core::BigInteger& life, const core::BigInteger& maxLife)> updateBlood;
 };
 
 void RegisterSkillLinks(SkillLinks links);

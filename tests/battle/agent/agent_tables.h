@@ -6,7 +6,7 @@
 //   1: grid 1, one start; waves [101, 102, 999 (a group the tables lack)] and a wave slot short.
 //   2: grid 2, two starts; ten waves of group 201.
 //   3: grid 1; ten waves of group 301.
-// Tower type 101 and god 6 for building; skill 300 (a sword's slash) with its configuration.
+// Monster 9 has the pooled model "slime" (head height 1.5). Tower type 101 and god 6 for building; skill 300 (a sword's slash) with its configuration.
 // Challenge 10: grid 1, one wave of group 301 with 1.5 times the monsters.
 // Grid 1 (5 x 3): start top left, a wall across the middle row but for its right end, the end
 // bottom left. Grid 2 (3 x 3): starts at both left corners, the end in the middle of the right.
@@ -51,7 +51,9 @@ inline core::Bytes TableFile() {
           {"Id": 7, "Name": "runner", "MoveSpeed": 1, "HP": 10, "Gold": 10, "Rainbow": true},
           {"Id": 8, "Name": "plain", "MoveSpeed": 1, "HP": 10, "Gold": 0},
           {"Id": 56, "Name": "bonus a", "MoveSpeed": 1, "HP": 10, "Gold": 100},
-          {"Id": 57, "Name": "bonus b", "MoveSpeed": 1, "HP": 10, "Gold": 100}])"},
+          {"Id": 57, "Name": "bonus b", "MoveSpeed": 1, "HP": 10, "Gold": 100},
+          {"Id": 9, "Name": "slime", "Model": "slime", "MoveSpeed": 1, "HP": 10, "Gold": 0}])"},
+      {"Model", R"([{"Model": "slime", "Head": 1.5}])"},
       {"Tower", R"([{"Type": 101, "Kind": 1, "ComposeLevel": 1, "UpgradeType": 1, "AttackFix": 1.0}])"},
       {"TowerUpgrade", R"([{"Level": 1, "MLevel1": "10"}])"},
       {"Skill", R"([{"Id": 300, "Name": "slash", "Level": 1, "Cfg": "sword_slash.abi", "SkillArgs1": [1.0]}])"},
