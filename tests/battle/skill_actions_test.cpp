@@ -15,6 +15,11 @@
 #include "battle/skills/hero_active_skills.h"
 #include "battle/skills/named_skill_actions.h"
 #include "battle/units/fen_shen_god.h"
+#include "battle/units/lei_yun.h"
+#include "battle/units/skill_state.h"
+#include "battle/units/state_machine.h"
+#include "battle/units/unit_machines.h"
+#include "battle/units/unit_states.h"
 #include "battle/units/unit_view.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
@@ -274,6 +279,62 @@ TEST_F(SkillActionTest, CloudBoltStunsAtDrawTwentyButNotAtTwentyOne) {
     first->SetIsDead(true);
     second->SetIsDead(true);
   }
+}
+
+TEST_F(SkillActionTest, TripleShotMakesTheMakersAvatarsCastTheirSecondSkillButNotTheOtherWayRound) {
+  caster = MakeGod(FenShenSkillAction::godId, 1000);
+  MakeStandMachine(caster);
+  auto withSkills = [this](const std::shared_ptr<God>& god) {
+    for (int i = 0; i < 2; ++i) god->activeSkills.Add(ActiveSkill::Create(god, Record("{}")));
+    MakeStandMachine(god);
+    battle->gods.Add(god);
+  };
+  auto avatar = std::make_shared<FenShenGod>(battle, FenShenSkillAction::godId);
+  avatar->Unit::Init();
+  avatar->godDef = std::make_shared<GodDefine>();
+  avatar->godDef->Id = FenShenSkillAction::godId;
+  withSkills(avatar);
+  auto stranger = MakeGod(kGodId, 1000);
+  withSkills(stranger);
+  MakeMonster({2.9f, 0, 0});
+  MakeMonster({3.1f, 0, 0});
+
+  Cast(Record(OneAction(14), {1.2f}), {})->StartAction();
+  EXPECT_EQ(damages, (Strings{"1200"}));  // only within 3 of the caster
+  ASSERT_EQ(avatar->fsm->CurrentState(), static_cast<std::int32_t>(AllState::Skill));
+  EXPECT_EQ(avatar->fsm->GetState<SkillState>(static_cast<std::int32_t>(AllState::Skill))->activeSkill, avatar->activeSkills[1]);
+  EXPECT_EQ(stranger->fsm->CurrentState(), static_cast<std::int32_t>(TowerState::Stand));
+
+  // The avatar's own triple shot moves nobody.
+  battle->gods.Add(caster);
+  ActiveSkill::Create(avatar, Record(OneAction(14), {1}))->StartAction();
+  EXPECT_EQ(caster->fsm->CurrentState(), static_cast<std::int32_t>(TowerState::Stand));
+}
+
+TEST_F(SkillActionTest, ThundercloudJoinsTheUnitsAtTheTargetAndLeavesAfterItsTime) {
+  battle->config = UnitTables({
+      {"Buff", kActionBuffRows},
+      {"Effect", R"([{"Id": 1, "Type": 1}])"},
+      {"Skill", R"([{"Id": 1104, "Cfg": "cloud.abi", "SkillArgs1": [1]}])"},
+      {"Common", R"([{"CritValue": 1.5}])"},
+  });
+  battle->config->GetSkillById(1104)->spellCfg = ParseActiveSkillCfg("{}", "cloud.abi");
+  AddPool("cloud1");
+  caster->range = 2.5f;
+  auto target = MakeMonster({3, 0, 1});
+  Cast(Record(OneAction(15), {4}, {0.5f}), {target})->StartAction();
+  ASSERT_EQ(battle->units.Count(), 1u);
+  auto cloud = std::dynamic_pointer_cast<LeiYun>(battle->units[0]);
+  ASSERT_NE(cloud, nullptr);
+  EXPECT_EQ(cloud->pos, engine::Vector3(3, 0, 1));
+  EXPECT_EQ(cloud->AttackPower(), 500);
+  EXPECT_FLOAT_EQ(cloud->range, 2.5f);
+  EXPECT_EQ(Effects("cloud1").out, 1);
+  Step(39);
+  EXPECT_FALSE(cloud->IsDead());
+  Step(1);
+  EXPECT_TRUE(cloud->IsDead());
+  EXPECT_EQ(Effects("cloud1").back, 1);
 }
 
 }  // namespace

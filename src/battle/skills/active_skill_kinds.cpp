@@ -49,10 +49,8 @@ ActiveSkillKinds& BattleActiveSkillKinds() {
 
 void RegisterBattleSkills() {
   SkillLinks links = Skills();
-  links.isNormalAttack = [](std::int32_t skillId) {
-    const auto& tables = Config::Instance();
-    if (!tables) throw std::logic_error("the config tables are not loaded");
-    auto cfg = RecordOf(*tables, skillId)->ActiveSkillCfg();
+  links.isNormalAttack = [](Unit& owner, std::int32_t skillId) {
+    auto cfg = RecordOf(owner.Owner()->Tables(), skillId)->ActiveSkillCfg();
     return cfg && cfg->isNormalAttack;
   };
   links.makeActive = [](std::string_view kind, Unit& caster, std::int32_t skillId) {
