@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "battle/rules/battle_property.h"
 #include "battle/skills/active_skill_action.h"
+#include "battle/skills/named_skill_actions.h"
 #include "battle/skills/skill_action_kinds.h"
 #include "battle/units/god.h"
 #include "battle/units/tower.h"
@@ -192,48 +194,29 @@ TEST_F(ActiveSkillTest, LevelZeroDisablesAndSkillArgsFollowTheLevel) {
 }
 
 // Records the events its skill raises, by name.
-class RecordingAction : public ActiveSkillAction {
- public:
-  RecordingAction(const std::shared_ptr<ActiveSkill>& skill, std::shared_ptr<SkillActionCfg> cfg,
-                  std::shared_ptr<std::vector<std::string>> log)
-      : ActiveSkillAction(skill, std::move(cfg)), log_(std::move(log)) {}
-  void DoAction() override { log_->push_back("act"); }
-  void OnBulletHit(std::shared_ptr<Bullet> bullet, core::List<std::shared_ptr<Unit>> list, std::int32_t jumps) override {
-    ActiveSkillAction::OnBulletHit(std::move(bullet), list, jumps);
-    log_->push_back("hit " + std::to_string(list.Count()) + " " + std::to_string(jumps));
-  }
-
- private:
-  std::shared_ptr<std::vector<std::string>> log_;
-};
-
-TEST_F(ActiveSkillTest, CastingRunsTheActionsByNameAndFiresAtEveryTarget) {
-  auto events = std::make_shared<std::vector<std::string>>();
-  SkillActionKinds& kinds = BattleSkillActionKinds();
-  if (!kinds.Has("ActiveSkillAction")) {
-    kinds.Add("ActiveSkillAction", [events](std::shared_ptr<ActiveSkill> skill, std::shared_ptr<SkillActionCfg> cfg) {
-      return std::make_shared<RecordingAction>(skill, std::move(cfg), events);
-    });
-  }
+TEST_F(ActiveSkillTest, CastingMakesTheActionsByTypeAndRunsThemOnTheirEvents) {
   auto a = Monster_({1, 0, 0});
   auto b = Monster_({2, 0, 0});
   auto tower = Tower_();
   auto skill = ActiveSkill::Create(tower, Record(R"({"skillActions": [
       {"skillTriggerTime": 0, "actionType": 2}, {"skillTriggerTime": 1, "actionType": 1},
-      {"skillTriggerTime": 3, "actionType": 1}, {"skillTriggerTime": 2, "actionType": 7}], )" + Finder(3, 0) + "}"));
-  // The named kind is not registered: it is left out, the others are made in order.
-  EXPECT_EQ(skill->actions.Count(), 3u);
+      {"skillTriggerTime": 3, "actionType": 1}, {"skillTriggerTime": 1, "actionType": 9}], )" + Finder(3, 0) + "}", {1}, {1}));
+  // One action per entry, in order; the named type gets its own class.
+  ASSERT_EQ(skill->actions.Count(), 4u);
+  EXPECT_EQ(typeid(*skill->actions[0]), typeid(ActiveSkillAction));
+  EXPECT_EQ(typeid(*skill->actions[3]), typeid(ChaoXiHaiLangSkillAction));
+  EXPECT_EQ(BattleSkillActionKinds().Names().size(), 11u);
   ASSERT_TRUE(skill->IsValid());
   skill->StartSkill();
   skill->StartAction();
   skill->EndSkill();
-  // bulletId 0 fires nothing, the actions still run.
-  EXPECT_EQ(*events, (std::vector<std::string>{"act"}));
+  // bulletId 0 fires nothing; the jump count is kept by the projectile-hit actions only.
   EXPECT_TRUE(battle->bulletMgr->bullets.Items().empty());
-
+  skill->actions[3]->bulletJumpCount = -1;
   skill->DispatchBulletHit(nullptr, core::List<std::shared_ptr<Unit>>{a, b}, 2);
-  EXPECT_EQ(events->back(), "hit 2 2");
   EXPECT_EQ(skill->actions[1]->bulletJumpCount, 2);
+  EXPECT_EQ(skill->actions[2]->bulletJumpCount, 0);
+  EXPECT_EQ(skill->actions[3]->bulletJumpCount, -1);  // the tidal wave keeps none
 }
 
 TEST_F(ActiveSkillTest, TheActionMomentFiresOneProjectileOfTheTablesAtEachTarget) {

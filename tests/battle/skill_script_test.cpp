@@ -70,4 +70,28 @@ TEST_F(SkillScriptTest, ScriptsBuildSkillsFindTargetsAndHearProjectileHits) {
             "1:0");
 }
 
+TEST_F(SkillScriptTest, ScriptsReachTheActionsHeroSkillsAndPassivesByName) {
+  EXPECT_EQ(testsupport::ChunkText(*vm_, R"(
+    local names = {}
+    for _, name in ipairs({'ManYueZhanSkillAction', 'HanBingJianSkillAction', 'ChaoXiHaiLangSkillAction',
+        'HuoQiuSkillAction', 'YinJiSkillAction', 'ZhanMaoTouZhiSkillAction', 'FenShenSkillAction',
+        'SanSheSkillAction', 'LeiYunSkillAction', 'LeiYunAtkSkillAction', 'LeiBaoActiveSkill', 'YunShiActiveSkill',
+        'PassiveSkill', 'PassiveSkillAction', 'FocusPassiveAction', 'RainbowPassiveAction'}) do
+      if _G[name] == nil then names[#names + 1] = name end
+    end
+    assert(ManYueZhanSkillAction.range == 2.5 and ManYueZhanSkillAction.damgeCount == 5)
+    assert(YinJiSkillAction.buffId == 21 and FenShenSkillAction.godId == 8)
+
+    -- The units' skill lists are the skills folder's fields.
+    local battle = Battle(BattleInfo())
+    local tower = Tower(battle, 1)
+    local skill = ActiveSkill(tower, record)
+    tower.activeSkills:Add(skill)
+    tower.normalAttack = skill
+    assert(tower.activeSkills[0] == skill and tower.normalAttack == skill and tower.passiveSkills.Count == 0)
+    return #names == 0 and 'all' or table.concat(names, ',')
+  )"),
+            "all");
+}
+
 }  // namespace

@@ -27,6 +27,7 @@
 #include "battle/units/monster.h"
 #include "battle/units/tower.h"
 #include "battle/units/variable.h"
+#include "buff_descriptions.h"
 #include "counted_new.h"
 #include "platform/engine/app.h"
 #include "table/config.h"
@@ -57,23 +58,7 @@ std::shared_ptr<Config> Tables() {
   return Config::Load(builder.Finish());
 }
 
-std::shared_ptr<Variable> FloatVar(float value) {
-  auto variable = std::make_shared<Variable>();
-  variable->valueType = ValueType::Float;
-  variable->floatV = value;
-  return variable;
-}
-
-std::shared_ptr<BuffArgs> Args(std::int32_t id, float seconds, BuffAttrType type, float value) {
-  auto args = std::make_shared<BuffArgs>();
-  args->id = id;
-  args->duration = FloatVar(seconds);
-  auto attr = std::make_shared<BuffAttr>();
-  attr->buffAttrType = type;
-  attr->value = FloatVar(value);
-  args->buffAttrs.Add(attr);
-  return args;
-}
+using benchsupport::Args;
 
 // A battle with a tower of attack power 1,000,000 and the monsters, made without their tables.
 struct Crowd {

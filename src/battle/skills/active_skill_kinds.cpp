@@ -5,7 +5,9 @@
 
 #include "battle/battle.h"
 #include "battle/skills/active_skill.h"
+#include "battle/skills/hero_active_skills.h"
 #include "battle/skills/normal_attack.h"
+#include "battle/skills/passive_skill.h"
 #include "battle/skills/skill_cfg.h"
 #include "battle/units/skill_links.h"
 #include "battle/units/variable.h"
@@ -38,6 +40,8 @@ ActiveSkillKinds& BattleActiveSkillKinds() {
     ActiveSkillKinds table("active skill kind");
     AddKind<ActiveSkill>(table, "ActiveSkill");
     AddKind<NormalAttack>(table, "NormalAttack");
+    AddKind<LeiBaoActiveSkill>(table, "LeiBaoActiveSkill");
+    AddKind<YunShiActiveSkill>(table, "YunShiActiveSkill");
     return table;
   }();
   return kinds;
@@ -45,14 +49,15 @@ ActiveSkillKinds& BattleActiveSkillKinds() {
 
 void RegisterBattleSkills() {
   SkillLinks links = Skills();
-  links.isNormalAttack = [](std::int32_t skillId) {
-    const auto& tables = Config::Instance();
-    if (!tables) throw std::logic_error("the config tables are not loaded");
-    auto cfg = RecordOf(*tables, skillId)->ActiveSkillCfg();
+  links.isNormalAttack = [](Unit& owner, std::int32_t skillId) {
+    auto cfg = RecordOf(owner.Owner()->Tables(), skillId)->ActiveSkillCfg();
     return cfg && cfg->isNormalAttack;
   };
   links.makeActive = [](std::string_view kind, Unit& caster, std::int32_t skillId) {
     return BattleActiveSkillKinds().Create(kind, caster.shared_from_this(), RecordOf(caster.Owner()->Tables(), skillId));
+  };
+  links.makePassive = [](Unit& owner, std::int32_t skillId) {
+    return PassiveSkill::Create(owner.shared_from_this(), RecordOf(owner.Owner()->Tables(), skillId));
   };
   links.update = [](ActiveSkill& skill) { skill.Update(); };
   links.isValid = [](ActiveSkill& skill) { return skill.IsValid(); };

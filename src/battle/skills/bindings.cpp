@@ -11,9 +11,17 @@
 #include "battle/base/i_bullet_hit.h"
 #include "battle/skills/active_skill.h"
 #include "battle/skills/active_skill_action.h"
+#include "battle/skills/hero_active_skills.h"
+#include "battle/skills/named_skill_actions.h"
+#include "battle/skills/passive_skill.h"
+#include "battle/skills/passive_skill_actions.h"
 #include "battle/skills/normal_attack.h"
 #include "battle/skills/skill_cfg.h"
 #include "battle/units/blackboard.h"
+#include "battle/units/god.h"
+#include "battle/units/skill_state.h"
+#include "battle/units/sword.h"
+#include "battle/units/tower.h"
 #include "battle/units/unit.h"
 #include "battle/units/variable.h"
 #include "platform/lua/binding.h"
@@ -196,8 +204,89 @@ void RegisterSkills(lua::Registry& registry) {
       .Property("battle", WeakGetter(&ActiveSkillAction::battle), WeakSetter(&ActiveSkillAction::battle))
       .Property("host", WeakGetter(&ActiveSkillAction::host), WeakSetter(&ActiveSkillAction::host))
       .Field("bulletJumpCount", &ActiveSkillAction::bulletJumpCount)
-      .Method("DoAction", &ActiveSkillAction::DoAction)
-      .Method("OnBulletHit", &ActiveSkillAction::OnBulletHit);
+      .Method("DoAction", [](ActiveSkillAction& action) { action.DoAction(); })
+      .Method("DoAction", [](ActiveSkillAction& action, Units targets) { action.DoAction(std::move(targets)); })
+      .Method("OnBulletHit", &ActiveSkillAction::OnBulletHit)
+      .Method("FindTarget", [](const ActiveSkillAction& action, std::shared_ptr<TargetFinder> finder,
+                               std::shared_ptr<Unit> first, Units list) {
+        return finder ? action.FindTarget(*finder, first, list) : Units();
+      })
+      .Method("AddBuff", &ActiveSkillAction::AddBuff)
+      .Method("Spawn", [](ActiveSkillAction& action, std::shared_ptr<SpawnArgs> args) {
+        if (args) action.Spawn(*args);
+      });
+}
+
+template <typename Kind>
+lua::ClassBuilder<Kind> NamedAction(lua::Registry& registry, const char* name) {
+  return std::move(registry.Class<Kind>(name).template Base<ActiveSkillAction>());
+}
+
+void RegisterNamedActions(lua::Registry& registry) {
+  NamedAction<ManYueZhanSkillAction>(registry, "ManYueZhanSkillAction")
+      .StaticProperty("range", [] { return ManYueZhanSkillAction::range; })
+      .StaticProperty("damgeCount", [] { return ManYueZhanSkillAction::damgeCount; });
+  NamedAction<HanBingJianSkillAction>(registry, "HanBingJianSkillAction");
+  NamedAction<ChaoXiHaiLangSkillAction>(registry, "ChaoXiHaiLangSkillAction");
+  NamedAction<HuoQiuSkillAction>(registry, "HuoQiuSkillAction").Method("Burning", &HuoQiuSkillAction::Burning);
+  NamedAction<YinJiSkillAction>(registry, "YinJiSkillAction").StaticProperty("buffId", [] { return YinJiSkillAction::buffId; });
+  NamedAction<ZhanMaoTouZhiSkillAction>(registry, "ZhanMaoTouZhiSkillAction");
+  NamedAction<FenShenSkillAction>(registry, "FenShenSkillAction")
+      .StaticProperty("godId", [] { return FenShenSkillAction::godId; })
+      .Method("FenShen", &FenShenSkillAction::FenShen);
+  NamedAction<SanSheSkillAction>(registry, "SanSheSkillAction");
+  NamedAction<LeiYunSkillAction>(registry, "LeiYunSkillAction");
+  NamedAction<LeiYunAtkSkillAction>(registry, "LeiYunAtkSkillAction");
+}
+
+void RegisterHeroSkills(lua::Registry& registry) {
+  registry.Class<LeiBaoActiveSkill>("LeiBaoActiveSkill")
+      .Base<ActiveSkill>()
+      .Constructor([](std::shared_ptr<Unit> unit, std::shared_ptr<SkillDefine> def) {
+        return ActiveSkill::Create<LeiBaoActiveSkill>(unit, std::move(def));
+      });
+  registry.Class<YunShiActiveSkill>("YunShiActiveSkill")
+      .Base<ActiveSkill>()
+      .Constructor([](std::shared_ptr<Unit> unit, std::shared_ptr<SkillDefine> def) {
+        return ActiveSkill::Create<YunShiActiveSkill>(unit, std::move(def));
+      });
+}
+
+// The units' fields typed by the skills; the units' bindings leave them to this folder.
+void RegisterUnitSkillFields(lua::Registry& registry) {
+  registry.Class<Unit>("Unit")
+      .Field("normalAttack", &Unit::normalAttack)
+      .Field("activeSkills", &Unit::activeSkills)
+      .Field("passiveSkills", &Unit::passiveSkills);
+  registry.Class<God>("God").Field("skills", &God::skills);
+  registry.Class<Tower>("Tower").Field("curActiveSkill", &Tower::curActiveSkill);
+  registry.Class<Sword>("Sword").Field("curActiveSkill", &Sword::curActiveSkill);
+  registry.Class<SkillState>("SkillState").Field("activeSkill", &SkillState::activeSkill);
+}
+
+void RegisterPassiveSkills(lua::Registry& registry) {
+  registry.Class<PassiveSkill>("PassiveSkill")
+      .Constructor([](std::shared_ptr<Unit> unit, std::shared_ptr<SkillDefine> def) {
+        return PassiveSkill::Create(unit, std::move(def));
+      })
+      .Property("unit", WeakGetter(&PassiveSkill::unit), WeakSetter(&PassiveSkill::unit))
+      .Property("battle", WeakGetter(&PassiveSkill::battle), WeakSetter(&PassiveSkill::battle))
+      .Field("skillDef", &PassiveSkill::skillDef)
+      .Field("passiveSkillCfg", &PassiveSkill::passiveSkillCfg)
+      .Field("actions", &PassiveSkill::actions);
+  registry.Class<PassiveSkillAction>("PassiveSkillAction")
+      .Property("passiveSkill", WeakGetter(&PassiveSkillAction::passiveSkill), WeakSetter(&PassiveSkillAction::passiveSkill))
+      .Field("skillActionCfg", &PassiveSkillAction::skillActionCfg);
+  registry.Class<FocusPassiveAction>("FocusPassiveAction")
+      .Base<PassiveSkillAction>()
+      .Property("target", WeakGetter(&FocusPassiveAction::target), WeakSetter(&FocusPassiveAction::target))
+      .Property("unit", WeakGetter(&FocusPassiveAction::unit), WeakSetter(&FocusPassiveAction::unit))
+      .Method("OnNormalAttackStart", &FocusPassiveAction::OnNormalAttackStart);
+  registry.Class<RainbowPassiveAction>("RainbowPassiveAction")
+      .Base<PassiveSkillAction>()
+      .Property("target", WeakGetter(&RainbowPassiveAction::target), WeakSetter(&RainbowPassiveAction::target))
+      .Property("unit", WeakGetter(&RainbowPassiveAction::unit), WeakSetter(&RainbowPassiveAction::unit))
+      .Method("OnDead", &RainbowPassiveAction::OnDead);
 }
 
 }  // namespace
@@ -206,4 +295,8 @@ void RegisterBattleSkillBindings(lua::Registry& registry) {
   RegisterSkillEnums(registry);
   RegisterSkillCfgTypes(registry);
   RegisterSkills(registry);
+  RegisterNamedActions(registry);
+  RegisterHeroSkills(registry);
+  RegisterPassiveSkills(registry);
+  RegisterUnitSkillFields(registry);
 }

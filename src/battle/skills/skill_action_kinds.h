@@ -17,8 +17,11 @@ enum class SkillActionType : std::int32_t;
 using SkillActionKinds =
     KindRegistry<std::shared_ptr<ActiveSkillAction>, std::shared_ptr<ActiveSkill>, std::shared_ptr<SkillActionCfg>>;
 
-// The table the skills make their actions from; the folders that hold action kinds add them.
+// The table the skills make their actions from, holding every kind below.
 SkillActionKinds& BattleSkillActionKinds();
+
+// Adds the generic action and the named ones to kinds.
+void RegisterSkillActionKinds(SkillActionKinds& kinds);
 
 // The kind name for an action type.
 std::string SkillActionKindName(SkillActionType type);

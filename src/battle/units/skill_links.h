@@ -37,8 +37,8 @@ struct SkillCast {
 };
 
 struct SkillLinks {
-  // Whether the skill's configuration (".abi") has isNormalAttack set.
-  std::function<bool(std::int32_t skillId)> isNormalAttack;
+  // Whether the skill's configuration (".abi") in the owner's battle tables has isNormalAttack set.
+  std::function<bool(Unit& owner, std::int32_t skillId)> isNormalAttack;
   // A new active skill of a kind chosen by name ("NormalAttack", "ActiveSkill",
   // "YunShiActiveSkill", "LeiBaoActiveSkill") for the caster.
   std::function<std::shared_ptr<ActiveSkill>(std::string_view kind, Unit& caster, std::int32_t skillId)> makeActive;

@@ -94,7 +94,7 @@ void Unit::AddSkill(std::int32_t skillId) {
 
 void Unit::AddActiveSkill(std::int32_t skillId) {
   const SkillLinks& links = Skills();
-  if (CallLink(links.isNormalAttack, "the skill configuration", skillId)) {
+  if (CallLink(links.isNormalAttack, "the skill configuration", *this, skillId)) {
     normalAttack = CallLink(links.makeActive, "the active skill kinds", "NormalAttack", *this, skillId);
     activeSkills.Add(normalAttack);
     return;

@@ -43,7 +43,7 @@ inline const FakeSkill& Fake(const ActiveSkill& skill) {
 // Links that hand out the fakes of `made` by skill id for AddSkill and serve every skill call.
 inline void RegisterFakeSkills(std::shared_ptr<std::map<std::int32_t, std::shared_ptr<FakeSkill>>> made) {
   SkillLinks links;
-  links.isNormalAttack = [made](std::int32_t id) {
+  links.isNormalAttack = [made](Unit&, std::int32_t id) {
     auto found = made->find(id);
     return found != made->end() && found->second->cast.isNormalAttack;
   };

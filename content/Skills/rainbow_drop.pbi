@@ -1,0 +1,5 @@
+{
+  "skillActions": [
+    {"actionType": 5}
+  ]
+}
