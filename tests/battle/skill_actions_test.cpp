@@ -98,6 +98,7 @@ TEST_F(SkillActionTest, FireballImpactThenTenBurnsAndItsFireGoesBackWithTheLast)
   auto target = MakeMonster({3, 0, 0});
   auto skill = Cast(Record(OneAction(10), {2}, {0.5f}), {target});
   skill->StartAction();
+  skill->SetLevel(0);  // the burns keep the cast's numbers
   target->pos = {30, 0, 0};  // the fire stays where it fell
   auto inFire = MakeMonster({3.5f, 0, 0});
   Step(99);

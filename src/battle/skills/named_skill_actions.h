@@ -48,11 +48,13 @@ class HuoQiuSkillAction : public ActiveSkillAction {
   using ActiveSkillAction::ActiveSkillAction;
   static constexpr std::int32_t kBurns = 10;
   void DoAction() override;
-  // One burn around center; schedules the next, or returns fire to its pool after the last.
+  // One burn around center with SkillArgs(2); schedules the next, or returns fire to its pool
+  // after the last.
   void Burning(engine::Vector3 center, engine::Ref<engine::SceneObject> fire, std::int32_t burningTimes);
 
  private:
-  float burnRate_ = 0;
+  // The same with the rate taken at cast time, which the scheduled burns keep.
+  void Burn(engine::Vector3 center, engine::Ref<engine::SceneObject> fire, std::int32_t burningTimes, float rate);
 };
 
 // Mark: the caster stacks buff 21 on itself.

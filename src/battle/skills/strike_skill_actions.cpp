@@ -79,21 +79,26 @@ void HuoQiuSkillAction::DoAction() {
   const engine::Vector3 center = target->pos;
   engine::Ref<engine::SceneObject> fire = skill_actions::SpawnEffect(*owner, "firecolumn1", center);
   DamageArea(*Caster(), *owner, Plane(center), kFireRadius, SkillArgs(1));
-  burnRate_ = SkillArgs(2);
+  const float rate = SkillArgs(2);
   auto self = std::static_pointer_cast<HuoQiuSkillAction>(shared_from_this());
   auto caster = Caster();
-  Timer(*owner).TimeOut(1.0f, [self, caster, center, fire] { self->Burning(center, fire, 0); });
+  Timer(*owner).TimeOut(1.0f, [self, caster, center, fire, rate] { self->Burn(center, fire, 0, rate); });
 }
 
 void HuoQiuSkillAction::Burning(engine::Vector3 center, engine::Ref<engine::SceneObject> fire, std::int32_t burningTimes) {
+  Burn(center, std::move(fire), burningTimes, SkillArgs(2));
+}
+
+void HuoQiuSkillAction::Burn(engine::Vector3 center, engine::Ref<engine::SceneObject> fire, std::int32_t burningTimes,
+                             float rate) {
   auto owner = battle.lock();
   auto caster = host.lock();
   if (!owner || !caster) return;
   const std::int32_t burned = burningTimes + 1;
-  DamageArea(*caster, *owner, Plane(center), kFireRadius, burnRate_);
+  DamageArea(*caster, *owner, Plane(center), kFireRadius, rate);
   if (burned < kBurns) {
     auto self = std::static_pointer_cast<HuoQiuSkillAction>(shared_from_this());
-    Timer(*owner).TimeOut(1.0f, [self, caster, center, fire, burned] { self->Burning(center, fire, burned); });
+    Timer(*owner).TimeOut(1.0f, [self, caster, center, fire, burned, rate] { self->Burn(center, fire, burned, rate); });
   } else {
     skill_actions::ReturnEffect(fire);
   }
