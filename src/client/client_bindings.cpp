@@ -5,6 +5,7 @@
 #include "audio/bindings.h"
 #include "battle/base/util_bindings.h"
 #include "battle/bindings.h"
+#include "client/launcher_bindings.h"
 #include "locale/bindings.h"
 #include "mvvm/bindings.h"
 #include "network/bindings.h"
@@ -26,6 +27,7 @@ void RegisterClientBindings() {
   registry.Use("battle/util", RegisterBattleUtilBindings);
   registry.Use("table", RegisterTableBindings);
   registry.Use("mvvm", Halvern::RegisterMvvmBindings);
+  registry.Use("client/launcher", Halvern::RegisterLauncherBindings);
   // Bad texts in the tables reach the game's error reporting while a script host is up; the
   // registry logs them itself either way.
   Config::SetErrorCapture([](const std::string& type, const std::string& message) {
