@@ -9,6 +9,7 @@ local json = require("json")
 local report = require("launch_report")
 local echo_talk = require("echo_talk")
 local demo_view = require("demo_view")
+local rewarded_ad = require("rewarded_ad")
 
 local main = {
   -- Frames this VM has seen through the per-frame hub; the client reports it.
@@ -17,6 +18,8 @@ local main = {
   echo = nil,
   -- The demo view bound to its view-model (see demo_view), once bootstrapped.
   view = nil,
+  -- The rewarded ad shown at bootstrap (see rewarded_ad): { rewarded, closed }.
+  ad = nil,
 }
 
 local function CountFrame()
@@ -53,6 +56,7 @@ end
 function main.Bootstrap()
   Log.Info("main.Bootstrap", report.Line("bootstrap", { framesSeen = main.framesSeen }))
   main.view = demo_view.Show()
+  main.ad = rewarded_ad.Show("demo", "bootstrap")
 end
 
 function main.Quit()

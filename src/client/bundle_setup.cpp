@@ -11,6 +11,7 @@
 #include "package/package_loader.h"
 #include "package/package_manifest.h"
 #include "platform/engine/paths.h"
+#include "services/setting.h"
 
 namespace client {
 namespace {
@@ -49,7 +50,8 @@ BundleSetup SetupBundle(const std::string& bundlePath, const std::string& persis
   if (settings.GetOr("hash_salt", "").empty()) {
     throw BootError(settingsFile + " sets no hash_salt: the bundle's packages cannot be found without it");
   }
-  PackageConfig::ApplySettings(settings, kUpdateUrlEnd);
+  Halvern::Setting::ApplySettings(settings);
+  PackageConfig::ApplySettings(settings, Halvern::Setting::UpdateUrlEnd);
 
   const std::string manifestFile = core::PathJoin(engine::Paths::BuiltInFolder(), PackageConfig::PackageManifest);
   if (!IsFile(manifestFile)) throw BootError("bundle \"" + bundlePath + "\" has no " + PackageConfig::PackageManifest);

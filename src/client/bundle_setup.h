@@ -13,9 +13,6 @@
 
 namespace client {
 
-// Channel folder of the content server that the package configuration's update address names.
-inline constexpr const char* kUpdateUrlEnd = "PellaniHW";
-
 struct BundleSetup {
   std::string bundlePath;
   std::string persistentPath;

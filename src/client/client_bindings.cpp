@@ -12,6 +12,7 @@
 #include "package/bindings.h"
 #include "platform/lua/type_binding.h"
 #include "script/lua_manager.h"
+#include "services/bindings.h"
 #include "table/bindings.h"
 #include "table/config.h"
 
@@ -22,12 +23,15 @@ void RegisterClientBindings() {
   registry.Use("package", Halvern::RegisterPackageBindings);
   registry.Use("network", Halvern::RegisterNetworkBindings);
   registry.Use("audio", Halvern::RegisterAudioBindings);
-  registry.Use("locale", Halvern::RegisterLocaleBindings);
   registry.Use("battle", RegisterBattleBindings);
   registry.Use("battle/util", RegisterBattleUtilBindings);
   registry.Use("table", RegisterTableBindings);
   registry.Use("mvvm", Halvern::RegisterMvvmBindings);
+  // After battle/util and mvvm: the locale watchers take the interface helpers with them, whose
+  // members name the template loads that battle/util registers.
+  registry.Use("locale", Halvern::RegisterLocaleBindings);
   registry.Use("client/launcher", Halvern::RegisterLauncherBindings);
+  registry.Use("services", Halvern::RegisterServicesBindings);
   // Bad texts in the tables reach the game's error reporting while a script host is up; the
   // registry logs them itself either way.
   Config::SetErrorCapture([](const std::string& type, const std::string& message) {

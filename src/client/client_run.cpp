@@ -240,11 +240,17 @@ ClientSummary RunClient(const ClientOptions& options) {
     }
   };
   // The restart clean-up empties the per-frame hub and stops the routine runner's routines:
-  // each launch subscribes the run's frame tick and starts its heartbeat again.
-  watch = std::make_unique<LaunchWatch>(launch, summary.launches, [&summary, frameTick] {
-    Halvern::UpdateManager::Instance()->OnUpdate.Add(frameTick);
-    Halvern::RoutineRunner::Instance()->StartRoutine(Heartbeat(summary.heartbeats));
-  });
+  // each launch subscribes the run's frame tick and starts its heartbeat again when they are gone.
+  core::Event<>::Id tick = 0;
+  engine::RoutineHandle heartbeat;
+  const auto keepRunning = [&summary, &tick, &heartbeat, frameTick] {
+    Halvern::UpdateManager& hub = *Halvern::UpdateManager::Instance();
+    hub.OnUpdate.Remove(tick);
+    tick = hub.OnUpdate.Add(frameTick);
+    if (!heartbeat.IsRunning()) heartbeat = Halvern::RoutineRunner::Instance()->StartRoutine(Heartbeat(summary.heartbeats));
+  };
+  watch = std::make_unique<LaunchWatch>(launch, summary.launches, keepRunning);
+  keepRunning();
   // The launcher's handlers do the restart clean-up and call the main script's Quit.
   app->OnRestart.Add([&summary] {
     ++summary.restarts;

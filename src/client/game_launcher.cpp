@@ -89,7 +89,7 @@ void GameLauncher::OnEnabled() {
   versionHandler_ = PackageNotify::OnVersionChanged.Add([this](const std::string& v) { ChangeVersion(v); });
   tipsHandler_ = PackageNotify::OnTipsChanged.Add([this](const std::string& t, bool e) { ChangeTips(t, e); });
   progressHandler_ = PackageNotify::OnProgressChanged.Add([this](std::int32_t p) { ChangeProgress(p); });
-  if (!launched_ && (onceFlag || !AnalyticsLaunchesGame())) Launch();
+  if (!launched_ && (launchRequested_ || onceFlag || !AnalyticsLaunchesGame())) Launch();
 }
 
 void GameLauncher::OnDisabled() {
@@ -102,6 +102,12 @@ void GameLauncher::OnDestroyed() { StopListeningToConnection(); }
 
 void GameLauncher::Launch() {
   if (launched_) return;
+  // Asked while the launch scene is still being built: launch once this object is active.
+  std::string why;
+  if (!CanStartRoutines(why)) {
+    launchRequested_ = true;
+    return;
+  }
   launched_ = true;
   TrackLaunch("StartLaunch");
   for (const SystemLanguage language : SupportLanguageList) Localization::AddSupportedLanguage(language);

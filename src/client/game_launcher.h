@@ -31,10 +31,11 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/selectable.h"
+#include "services/game_launch.h"
 
 namespace Halvern {
 
-class GameLauncher final : public engine::Component {
+class GameLauncher final : public engine::Component, public GameLaunch {
   ENGINE_OBJECT_TYPE(GameLauncher, engine::Component, "Halvern.GameLauncher")
 
  public:
@@ -68,7 +69,7 @@ class GameLauncher final : public engine::Component {
   // error it raised or empty. A step whose call failed is abandoned.
   static inline core::Event<std::string, std::string> OnMainScriptCalled;
 
-  void Launch();
+  void Launch() override;
   void TrackLaunch(const std::string& step);
 
   void ChangeVersion(const std::string& version);
@@ -100,6 +101,7 @@ class GameLauncher final : public engine::Component {
   bool waitForBootstrap_ = false;
   std::int32_t reconnectCount_ = 0;
   bool launched_ = false;
+  bool launchRequested_ = false;
   bool bootstrapStarted_ = false;
   bool forcedUpdate_ = false;
   bool updateFailed_ = false;

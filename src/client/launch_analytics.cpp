@@ -1,11 +1,17 @@
 #include "client/launch_analytics.h"
 
+#include "services/iron_handle.h"
+#include "services/iron_sdk_controller.h"
+#include "services/setting.h"
+
 namespace Halvern {
 
-// This build carries no analytics service: events stay in the launcher's log lines, and nothing
-// but the launcher itself starts the first launch.
-void SendLaunchEvent(const std::string& /*eventName*/, const std::string& /*para*/) {}
+void SendLaunchEvent(const std::string& eventName, const std::string& para) {
+  if (IronSdkController* analytics = IronSdkController::mInstance) analytics->LogEvent(eventName, para);
+}
 
-bool AnalyticsLaunchesGame() { return false; }
+// Only in the global channels does the analytics component start the first launch, once its
+// collector is chosen; anywhere else, or without that component, nothing would.
+bool AnalyticsLaunchesGame() { return Setting::IsGlobal() && IronHandle::mInstance != nullptr; }
 
 }  // namespace Halvern

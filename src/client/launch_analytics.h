@@ -6,8 +6,8 @@
 
 namespace Halvern {
 
-// Sends one event with its JSON parameters when an analytics controller is running; without
-// one the event goes nowhere (the launcher logs every step anyway).
+// Sends one event with its JSON parameters through the analytics controller; without one (outside
+// the global channels) the event goes nowhere, and the launcher's log line is all there is.
 void SendLaunchEvent(const std::string& eventName, const std::string& para);
 
 // Whether the analytics start-up of this build calls GameLauncher.Launch on the first start of

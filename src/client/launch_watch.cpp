@@ -12,6 +12,7 @@
 #include "package/package_loader.h"
 #include "package/package_notify.h"
 #include "package/package_updater.h"
+#include "platform/engine/app.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_manager.h"
@@ -49,7 +50,8 @@ engine::Routine AnnounceConnection(engine::Ref<GameLauncher> launcher) {
 }  // namespace
 
 LaunchWatch::LaunchWatch(LaunchSettings settings, std::deque<LaunchRecord>& launches, std::function<void()> onLaunch)
-    : settings_(std::move(settings)), launches_(launches), onLaunch_(std::move(onLaunch)) {
+    : settings_(std::move(settings)), launches_(launches), onLaunch_(std::move(onLaunch)),
+      deadline_(Clock::now() + kLaunchLimit) {
   stepHandler_ = GameLauncher::OnLaunchStep.Add([this](const std::string& step) { OnStep(step); });
   scriptHandler_ = GameLauncher::OnMainScriptCalled.Add(
       [this](const std::string& function, const std::string& error) { OnScriptCalled(function, error); });
@@ -145,7 +147,16 @@ void LaunchWatch::OnScriptCalled(const std::string& function, const std::string&
 }
 
 void LaunchWatch::CheckFrame() {
-  if (launches_.empty()) return;
+  if (launches_.empty()) {
+    // Before the first launch (the analytics start-up may launch it later).
+    if (Clock::now() >= deadline_) {
+      Log::Error("Launch failed: the launcher did not launch within", kLaunchLimit.count(), "s");
+      engine::App::Quit();
+    } else if (settings_.idleWhileWaiting) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return;
+  }
   LaunchRecord& record = Current();
   if (record.finished || !record.error.empty()) return;
   if (Clock::now() >= deadline_) {

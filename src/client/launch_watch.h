@@ -36,7 +36,7 @@ struct LaunchSettings {
 
 class LaunchWatch {
  public:
-  // How long a whole launch may take.
+  // How long a whole launch may take, and how long the first may take to begin.
   static constexpr std::chrono::seconds kLaunchLimit{60};
 
   // onLaunch runs when a launch starts (after the record is made).

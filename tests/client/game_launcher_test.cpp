@@ -29,6 +29,9 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/lua/scene_file.h"
 #include "script/lua_manager.h"
+#include "services/iron_handle.h"
+#include "services/iron_sdk_controller.h"
+#include "services/setting.h"
 #include "ui/finger_swipe_listener.h"
 
 namespace {
@@ -61,6 +64,8 @@ class GameLauncherTest : public ::testing::Test {
     client::SetupBundle(bundle_.Path().string(), persistent_.Path().string(), client::PackageReads::kInPlace);
     PackageConfig::EnablePackageMode = false;
     PackageConfig::ApiURL.clear();
+    // Outside the global channels the launcher launches by itself.
+    Halvern::Setting::Channeltype = channel_;
     engine::Paths::SetBundleFolder(bundle_.Path().string());
     client::RegisterClientBindings();
     ASSERT_GE(engine::lua::SceneFile::RegisterBundleScenes(), 2u);
@@ -117,6 +122,7 @@ class GameLauncherTest : public ::testing::Test {
     return nullptr;
   }
 
+  Halvern::ChannelType channel_ = Halvern::ChannelType::NORMAL;
   clienttest::TempDir bundle_;
   clienttest::TempDir persistent_;
   std::vector<std::string> steps_;
@@ -353,6 +359,38 @@ TEST_F(FailingQuitTest, AFailingQuitDoesNotStopTheRestart) {
   EXPECT_EQ(console.Count("main.Quit failed: "), 1u);
   EXPECT_FALSE(Halvern::GameApp::Instance()->IsRestarting());
   EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "Quit failed"), 1);
+}
+
+// In a global channel the analytics component starts the first launch once its collector is
+// chosen, and every launch step goes out as an analytics event; in the others the launcher
+// starts by itself and no analytics controller exists.
+class GlobalChannelTest : public GameLauncherTest {
+ protected:
+  GlobalChannelTest() { channel_ = Halvern::ChannelType::Gl_Ios_KR; }
+};
+
+TEST_F(GlobalChannelTest, TheAnalyticsStartLaunchesAndReceivesTheSteps) {
+  LoadLaunchScene();
+  ASSERT_TRUE(RunUntil([&] { return Tracked("Startup"); }));
+  ASSERT_NE(Halvern::IronHandle::mInstance, nullptr);
+  ASSERT_NE(Halvern::IronSdkController::mInstance, nullptr);
+  const std::string events = core::ReadFileText(persistent_.Path() / "analytics.jsonl");
+  std::size_t sent = 0;
+  for (std::size_t at = 0; (at = events.find("gt_launch_step", at)) != std::string::npos; ++at) ++sent;
+  EXPECT_EQ(sent, steps_.size());
+  EXPECT_NE(events.find("SetupLuaLoader"), std::string::npos);
+}
+
+TEST_F(GameLauncherTest, OutsideTheGlobalChannelsTheLauncherStartsByItselfWithoutAnalytics) {
+  for (const auto channel : {Halvern::ChannelType::NORMAL, Halvern::ChannelType::Android_MB,
+                             Halvern::ChannelType::Android_KR, Halvern::ChannelType::Ios_KR}) {
+    Halvern::Setting::Channeltype = channel;
+    steps_.clear();
+    LoadLaunchScene();
+    ASSERT_TRUE(RunUntil([&] { return Tracked("Startup"); })) << static_cast<int>(channel);
+    EXPECT_EQ(Halvern::IronSdkController::mInstance, nullptr);
+  }
+  EXPECT_FALSE(std::filesystem::exists(persistent_.Path() / "analytics.jsonl"));
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ struct ContentServer::Impl {
       seen.method = request.method;
       const auto path = request.Path();
       seen.path = path.value_or(request.target);
+      seen.query = QueryOf(request);
       int status = 200;
       std::string body;
       std::string type = "application/octet-stream";
@@ -124,6 +125,11 @@ struct ContentServer::Impl {
           body = server.options.versionReply;
           type = "application/json";
         }
+      } else if (auto service = AnswerServiceRequest(server.options.services, request, *path)) {
+        status = service->status;
+        body = std::move(service->body);
+        type = service->type;
+        seen.form = std::move(service->form);
       } else if (request.method != "GET") {
         status = 405;
       } else if (const auto file = FileFor(server.Folder(), *path)) {

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "devserver/service_endpoints.h"
+
 namespace devserver {
 
 struct ContentOptions {
@@ -31,6 +33,8 @@ struct ContentOptions {
   std::uint32_t publishAfter = 1;
   // Body of every version-check answer.
   std::string versionReply = "{}";
+  // Replies of the outside services' endpoints (service_endpoints.h).
+  ServiceReplies services;
 
   // Faults, each for the paths that start with a prefix ("/" for all).
   std::vector<std::pair<std::string, int>> statuses;         // answer this status instead
@@ -47,7 +51,8 @@ struct ContentRequest {
   std::string method;
   std::string path;
   int status = 0;
-  std::vector<std::pair<std::string, std::string>> form;  // version checks
+  std::vector<std::pair<std::string, std::string>> form;  // version checks, form posts to the services
+  std::vector<std::pair<std::string, std::string>> query;  // the target's query keys
 };
 
 class ContentServer {

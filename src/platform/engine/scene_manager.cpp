@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "platform/engine/console.h"
+#include "platform/engine/scene_object.h"
 #include "platform/engine/world.h"
 
 namespace engine {
@@ -71,6 +73,26 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
 }
 
 std::size_t SceneManager::SceneCount() { return detail::World::Get().scenes.size(); }
+
+SceneObject* SceneManager::FindActiveObject(std::string_view name) {
+  const std::function<SceneObject*(SceneObject&)> search = [&](SceneObject& object) -> SceneObject* {
+    if (!object.ActiveInTree()) return nullptr;
+    if (object.Name() == name) return &object;
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+      if (SceneObject* found = search(*object.GetChild(i))) return found;
+    }
+    return nullptr;
+  };
+  detail::World& world = detail::World::Get();
+  std::vector<Scene*> scenes = LoadedScenes();
+  scenes.push_back(&world.Survivors());
+  for (Scene* scene : scenes) {
+    for (SceneObject* root : scene->RootObjects()) {
+      if (SceneObject* found = search(*root)) return found;
+    }
+  }
+  return nullptr;
+}
 
 namespace detail {
 

@@ -23,6 +23,8 @@
 
 namespace engine {
 
+class SceneObject;
+
 enum class SceneLoad { Replace, Add };
 
 class SceneManager {
@@ -49,6 +51,9 @@ class SceneManager {
   // Loaded scenes in load order; the survivors' scene is not among them.
   static std::vector<Scene*> LoadedScenes();
   static std::size_t SceneCount();
+  // The first object active in the hierarchy with this name, searched depth-first through the
+  // loaded scenes in load order and then the objects that survive scene changes; null if none.
+  static SceneObject* FindActiveObject(std::string_view name);
 };
 
 }  // namespace engine
