@@ -244,10 +244,12 @@ ClientSummary RunClient(const ClientOptions& options) {
   core::Event<>::Id tick = 0;
   engine::RoutineHandle heartbeat;
   const auto keepRunning = [&summary, &tick, &heartbeat, frameTick] {
-    Halvern::UpdateManager& hub = *Halvern::UpdateManager::Instance();
-    hub.OnUpdate.Remove(tick);
-    tick = hub.OnUpdate.Add(frameTick);
-    if (!heartbeat.IsRunning()) heartbeat = Halvern::RoutineRunner::Instance()->StartRoutine(Heartbeat(summary.heartbeats));
+    if (Halvern::UpdateManager* hub = Halvern::UpdateManager::Instance()) {
+      hub->OnUpdate.Remove(tick);
+      tick = hub->OnUpdate.Add(frameTick);
+    }
+    Halvern::RoutineRunner* routines = Halvern::RoutineRunner::Instance();
+    if (routines != nullptr && !heartbeat.IsRunning()) heartbeat = routines->StartRoutine(Heartbeat(summary.heartbeats));
   };
   watch = std::make_unique<LaunchWatch>(launch, summary.launches, keepRunning);
   keepRunning();
