@@ -44,7 +44,11 @@ using Halvern::GameLauncher;
 constexpr const char* kSalt = "BenchSaltLauncher001";
 constexpr const char* kMain = R"(
 return {
-  Startup = function() Halvern.NetworkManager.Instance:Connect(ClientLaunch.server.host, ClientLaunch.server.port) end,
+  Startup = function()
+    local network = Halvern.NetworkManager.Instance
+    network.LuaDispatch = function() end
+    network:Connect(ClientLaunch.server.host, ClientLaunch.server.port)
+  end,
   Bootstrap = function() end,
   Quit = function() end,
 })";
@@ -87,7 +91,6 @@ class Device {
     fs::create_directories(dir_ / "site");
     server_.Start();
     contentBase_ = server_.Content()->BaseUrl();
-    core::Settings::Global().Set("ca_file", server_.Content()->CaFile().string());
 
     Halvern::PackageSources sources;
     sources.AddBytes("Locales/en.json", core::ToBytes(R"({"ConnectSuccess": "Connected."})"));
@@ -100,6 +103,8 @@ class Device {
     fs::copy(std::string(RM_SOURCE_DIR) + "/content/Scenes", bundle / "Scenes", fs::copy_options::recursive);
 
     client::SetupBundle(bundle.string(), (dir_ / "persistent").string());
+    // After the bundle's settings replaced the process's: the dev server's authority is trusted.
+    core::Settings::Global().Set("ca_file", server_.Content()->CaFile().string());
     Halvern::Setting::Channeltype = Halvern::ChannelType::NORMAL;
     client::RegisterClientBindings();
     engine::lua::SceneFile::RegisterBundleScenes();
@@ -155,6 +160,7 @@ void BM_BaselineRequestsAndConnection(benchmark::State& state) {
     const auto manifest = engine::WebRequest::Get(device.ContentBase() + "/Packages.manifest", 5);
     if (!RunUntil([&] { return manifest->IsDone(); })) return state.SkipWithError("no manifest");
     network.Reset();
+    Halvern::LuaManager::Instance()->LuaEnv().DoString("Halvern.NetworkManager.Instance.LuaDispatch = function() end");
     bool up = false;
     network.OnConnected.Add([&up](bool success) { up = up || success; });
     network.Connect("127.0.0.1", device.GamePort());
