@@ -7,14 +7,17 @@
 # longest folder of the table that holds it; folders not in the table are not checked, and a
 # layer may always include from itself. Script exposure (bindings.cpp, *_bindings.cpp and their
 # headers) sits above every layer of its folder and is checked only for what it may include.
+# The interface effects (battle/hud) only decorate: the simulation never sees them, the agent
+# above it may.
 set(RM_LAYERS
   "battle/base: "
   "battle/pool: battle/base"
   "battle/map: battle/base battle/pool"
   "battle/rules: battle/base battle/pool"
-  "battle/hud: battle/base"
-  "battle: battle/base battle/pool battle/map battle/rules battle/hud"
+  "battle/hud: battle/base battle/pool"
+  "battle: battle/base battle/pool battle/map battle/rules"
   "battle/agent: battle battle/base battle/pool battle/map battle/rules battle/hud"
+  "battle/lab: battle battle/base battle/pool battle/map battle/rules battle/hud battle/agent"
 )
 
 # Folders of one layer that refer to each other: their headers forward-declare one another, only

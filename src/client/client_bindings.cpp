@@ -5,6 +5,7 @@
 #include "audio/bindings.h"
 #include "battle/base/util_bindings.h"
 #include "battle/bindings.h"
+#include "battle/hud/bindings.h"
 #include "client/launcher_bindings.h"
 #include "locale/bindings.h"
 #include "mvvm/bindings.h"
@@ -24,6 +25,7 @@ void RegisterClientBindings() {
   registry.Use("network", Halvern::RegisterNetworkBindings);
   registry.Use("audio", Halvern::RegisterAudioBindings);
   registry.Use("battle", RegisterBattleBindings);
+  registry.Use("battle/hud", RegisterBattleHudBindings);
   registry.Use("battle/util", RegisterBattleUtilBindings);
   registry.Use("table", RegisterTableBindings);
   registry.Use("mvvm", Halvern::RegisterMvvmBindings);

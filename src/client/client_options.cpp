@@ -90,6 +90,7 @@ const char* ClientUsage() {
          "                 [--frames N | --seconds S] [--fps F] [--fast] [--verbose] [--offline]\n"
          "       ravelmoor script [--bundle DIR] [--persistent DIR] [--lenient] FILE.lua [ARGS...]\n"
          "       ravelmoor api [--lua-annotations]\n"
+         "       ravelmoor map --level ID [--mode pve|challenge] [--cell PIXELS] [--bundle DIR] [--verbose] FILE.png\n"
          "       ravelmoor help | --help          this text (ravelmoor script --help: the script runner's)\n"
          "  --bundle DIR      the application bundle (default: ../bundle beside the executable's folder)\n"
          "  --persistent DIR  per-user data (default: $XDG_DATA_HOME/ravelmoor or ~/.local/share/ravelmoor)\n"

@@ -7,6 +7,7 @@
 #include "client/client_bindings.h"
 #include "client/client_options.h"
 #include "client/client_run.h"
+#include "client/map_command.h"
 #include "client/script_command.h"
 #include "script/script_runner.h"
 
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
       const std::vector<std::string> rest(args.begin() + 1, args.end());
       if (args.front() == "api") return Halvern::RunApiCommand(rest, std::cout, std::cerr);
       return client::RunScriptCommand(rest, std::cout, std::cerr);
+    }
+    if (!args.empty() && args.front() == "map") {
+      return client::RunMapCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     }
     if (!args.empty() && args.front() == "help") {
       std::cout << client::ClientUsage();

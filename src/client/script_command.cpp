@@ -1,7 +1,5 @@
 #include "client/script_command.h"
 
-#include <stdlib.h>
-
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -10,6 +8,7 @@
 
 #include "client/bundle_setup.h"
 #include "client/client_options.h"
+#include "client/temporary_folder.h"
 #include "platform/engine/app.h"
 #include "platform/engine/paths.h"
 #include "script/script_runner.h"
@@ -18,26 +17,6 @@ namespace client {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder under the system's temporary folder, removed with everything in it at the end.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "ravelmoor-script-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary data folder in " + fs::temp_directory_path().string());
-    path_ = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 struct ScriptCommandOptions {
   std::string bundle;

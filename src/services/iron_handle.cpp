@@ -33,6 +33,18 @@ std::vector<std::string> SplitList(const std::string& text) {
 
 }  // namespace
 
+std::size_t PreferredCollector(const std::vector<std::optional<std::int64_t>>& millis) {
+  std::size_t preferred = 0;
+  std::int64_t best = std::numeric_limits<std::int32_t>::max();
+  for (std::size_t i = 0; i < millis.size(); ++i) {
+    if (millis[i] && *millis[i] < best) {
+      best = *millis[i];
+      preferred = i;
+    }
+  }
+  return preferred;
+}
+
 void IronHandle::OnCreate() {
   if (mInstance != nullptr && mInstance != this) {
     engine::Destroy(GetSceneObject());
@@ -63,25 +75,23 @@ void IronHandle::OnDestroyed() {
 
 engine::Routine IronHandle::StartAnalytics() {
   if (serverList.empty()) Log::Error("IronHandle: no collector address is configured (\"collector_servers\")");
-  std::string preferred = serverList.empty() ? std::string() : serverList.front();
-  std::int64_t best = std::numeric_limits<std::int32_t>::max();
   const std::vector<std::string> candidates = serverList;
+  std::vector<std::optional<std::int64_t>> millis;
   for (const std::string& server : candidates) {
     const auto start = std::chrono::steady_clock::now();
     auto ping = engine::WebRequest::Get("https://" + server + "/ping", kPingTimeoutSeconds);
     co_await std::shared_ptr<engine::PendingOperation>(ping);
-    const auto millis =
+    const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    if (!ping->Succeeded()) {
+    if (ping->Succeeded()) {
+      Log::Info("collector " + server + " answered in " + std::to_string(elapsed) + " ms");
+      millis.emplace_back(elapsed);
+    } else {
       Log::Warn("collector " + server + " did not answer: " + ping->Error());
-      continue;
-    }
-    Log::Info("collector " + server + " answered in " + std::to_string(millis) + " ms");
-    if (millis < best) {
-      best = millis;
-      preferred = server;
+      millis.emplace_back(std::nullopt);
     }
   }
+  const std::string preferred = candidates.empty() ? std::string() : candidates[PreferredCollector(millis)];
   preferred_ = preferred;
   auto& analytics = engine::vendors::AnalyticsService::Get();
   // The collector is reached over TLS only.

@@ -11,7 +11,9 @@
 // "https://<address>/ping" that must succeed within kPingTimeoutSeconds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,11 @@
 #include "platform/engine/scene_object.h"
 
 namespace Halvern {
+
+// The index of the collector to use, given each one's answer time in milliseconds (none when it
+// did not answer): the fastest, the earlier one on a tie, the first when none answered or a
+// time is not below the largest 32-bit value.
+std::size_t PreferredCollector(const std::vector<std::optional<std::int64_t>>& millis);
 
 class IronHandle final : public engine::Component {
   ENGINE_OBJECT_TYPE(IronHandle, engine::Component, "Halvern.IronHandle")

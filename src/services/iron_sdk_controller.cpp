@@ -6,13 +6,13 @@
 #include "app/log.h"
 #include "core/errors.h"
 #include "core/settings.h"
-#include "services/backend_replies.h"
-#include "services/backend_request.h"
-#include "services/iron_sdk.h"
-#include "services/call_once.h"
 #include "platform/engine/scene_object.h"
 #include "platform/vendors/analytics_service.h"
+#include "services/backend_replies.h"
+#include "services/backend_request.h"
+#include "services/call_once.h"
 #include "services/event_properties.h"
+#include "services/iron_sdk.h"
 #include "services/setting.h"
 
 namespace Halvern {
@@ -20,7 +20,12 @@ namespace Halvern {
 using engine::vendors::AnalyticsService;
 
 void IronSdkController::OnCreate() {
-  if (!Setting::IsGlobal() || (mInstance != nullptr && mInstance != this)) {
+  // Outside the global channels only the controller goes: its node may carry other components.
+  if (!Setting::IsGlobal()) {
+    engine::Destroy(this);
+    return;
+  }
+  if (mInstance != nullptr && mInstance != this) {
     engine::Destroy(GetSceneObject());
     return;
   }
@@ -156,6 +161,7 @@ void IronSdkController::OnRewardAdShowFail(const std::string&) {
   nlohmann::ordered_json fields = Placement(posType, posDesc);
   fields["result"] = "error";
   SendAdEvent("gt_ad_show_end", fields);
+  // A reward message before the failure does not count: the ad was not watched.
   canGetReward = false;
   EndAd();
 }
@@ -176,44 +182,40 @@ void IronSdkController::PostOpenPage() { StartRoutine(AskOpenPage()); }
 
 void IronSdkController::PostAge(std::int32_t age) { StartRoutine(AskAge(age)); }
 
+namespace {
+
+// What the reader makes of a reply: its answer, or `failed` when the request failed or the
+// reply is not JSON (both logged as a failure).
+template <typename T, typename Reader>
+std::optional<T> ReadReply(const BackendReply& reply, Reader read, T failed) {
+  std::string error = reply.error;
+  if (reply.ok) {
+    Log::Info("请求返回," + ReplyForLog(reply.body));
+    try {
+      return read(reply.body);
+    } catch (const core::FormatError& e) {
+      error = e.what();
+    }
+  }
+  Log::Error("请求失败," + error);
+  return failed;
+}
+
+}  // namespace
+
 engine::Routine IronSdkController::AskOpenPage() {
   BackendReply reply;
   // Built before the await: GCC 12 cannot keep braced temporaries alive across it.
   std::vector<std::pair<std::string, std::string>> query{{"package_name", ApplicationIdentifier()}};
   co_await FetchBackend(kConfigPath, std::move(query), engine::WebForm{}, reply);
-  std::optional<bool> show;
-  if (reply.ok) {
-    Log::Info("请求返回," + ReplyForLog(reply.body));
-    try {
-      show = ReadAgePageReply(reply.body);
-    } catch (const core::FormatError& e) {
-      reply = {false, reply.body, e.what()};
-    }
-  }
-  if (!reply.ok) {
-    Log::Error("请求失败," + reply.error);
-    show = false;
-  }
-  if (show) CallOnce(onOpenPage, *show);
+  if (const auto show = ReadReply<bool>(reply, ReadAgePageReply, false)) CallOnce(onOpenPage, *show);
 }
 
 engine::Routine IronSdkController::AskAge(std::int32_t age) {
   BackendReply reply;
   std::vector<std::pair<std::string, std::string>> query{{"age", std::to_string(age)}, {"game_app_id", PublisherAppId()}};
   co_await FetchBackend(kAgePath, std::move(query), engine::WebForm{}, reply);
-  std::optional<std::string> limit;
-  if (reply.ok) {
-    Log::Info("请求返回," + ReplyForLog(reply.body));
-    try {
-      limit = ReadAgeLimitReply(reply.body);
-    } catch (const core::FormatError& e) {
-      reply = {false, reply.body, e.what()};
-    }
-  }
-  if (!reply.ok) {
-    Log::Error("请求失败," + reply.error);
-    limit = "n";
-  }
+  const auto limit = ReadReply<std::string>(reply, ReadAgeLimitReply, "n");
   // onAgeLimit stays set after use.
   if (limit && onAgeLimit) onAgeLimit(*limit);
 }

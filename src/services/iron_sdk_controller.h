@@ -1,7 +1,8 @@
 // IronSdkController: the scripts' door to the analytics service (this file's first half) and
 // to rewarded ads and the publisher's back-end (the second half). It exists only in a global
-// channel: created in any other channel, its scene object destroys itself. A second instance
-// destroys its own object; the instance survives scene changes.
+// channel: created in any other channel, it destroys itself (the component; its object and the
+// object's other components stay). A second instance destroys its own object; the instance
+// survives scene changes.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -63,8 +63,9 @@ TEST_F(AnalyticsTest, OnlyTheGlobalChannelsRunTheServices) {
     Frames(3);
     attribution->AppsEvent("af_test", R"({"b":2})");
     Halvern::GameEvent::DispatchAnalyticsEvent("fb_test", {"k", "v"});
-    // The controller's object is gone at the end of the frame outside the global channels.
-    EXPECT_EQ(objectRef.Get() != nullptr, c.global);
+    // Outside the global channels the controller is gone at the end of the frame; its object stays.
+    ASSERT_NE(objectRef.Get(), nullptr);
+    EXPECT_EQ(objectRef->GetComponent<IronSdkController>() != nullptr, c.global);
     EXPECT_EQ(AnalyticsService::Get().Records().size(), c.global ? 1u : 0u);
     EXPECT_EQ(AttributionService::Get().Inited(), c.global);
     EXPECT_EQ(AttributionService::Get().Events().size(), c.global ? 1u : 0u);

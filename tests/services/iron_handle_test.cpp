@@ -92,3 +92,21 @@ TEST_F(IronHandleTest, ASecondHandleDestroysItselfAndOtherChannelsStartNothing) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PreferredCollector, TheFastestWinsTiesKeepTheEarlierAndSilenceKeepsTheFirst) {
+  using Times = std::vector<std::optional<std::int64_t>>;
+  const std::vector<std::pair<Times, std::size_t>> cases{
+      {{30, 10}, 1u},
+      {{10, 30}, 0u},
+      {{20, 20}, 0u},
+      {{std::nullopt, 50}, 1u},
+      {{std::nullopt, std::nullopt}, 0u},
+      {{std::int64_t{1} << 40, std::nullopt}, 0u},
+      {{}, 0u},
+  };
+  for (const auto& [times, chosen] : cases) EXPECT_EQ(Halvern::PreferredCollector(times), chosen);
+}
+
+}  // namespace

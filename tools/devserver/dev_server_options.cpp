@@ -45,6 +45,9 @@ content service (HTTPS on 127.0.0.1; prints "content on https://127.0.0.1:N"):
   --version-reply J   JSON text of every version-check answer (default {})
   --publish DIR2      serve DIR2 instead of DIR once a "Packages.manifest" has been answered...
   --publish-after N   ...N times (default 1): a new content version appears between two checks
+  --config-reply J    JSON text of the publisher back-end's configuration answers
+  --age-reply J       ... of its age answers
+  --security-reply J  ... of its region answers (every <any>/ping answers "pong")
 content faults, each for the paths starting with PREFIX ("/" for all), repeatable:
   --status PREFIX=CODE      answer CODE instead
   --delay PREFIX=SECONDS    answer after SECONDS
@@ -154,6 +157,12 @@ DevServerOptions ParseDevServerArguments(const std::vector<std::string>& args) {
       Content(options).publishAfter = ParseNumber<std::uint32_t>(option, value());
     } else if (option == "--version-reply") {
       Content(options).versionReply = value();
+    } else if (option == "--config-reply") {
+      Content(options).services.config = value();
+    } else if (option == "--age-reply") {
+      Content(options).services.age = value();
+    } else if (option == "--security-reply") {
+      Content(options).services.security = value();
     } else if (option == "--status") {
       auto [prefix, code] = SplitRule(option, value());
       Content(options).statuses.emplace_back(prefix, ParseNumber<int>(option, code, 999));
@@ -207,6 +216,8 @@ std::vector<std::string> ToArguments(const DevServerOptions& options) {
   if (const auto& c = options.content) {
     args.insert(args.end(), {"--content", c->folder.string(), "--cert-dir", c->certDir.string(), "--content-port",
                              std::to_string(c->port), "--version-reply", c->versionReply});
+    args.insert(args.end(), {"--config-reply", c->services.config, "--age-reply", c->services.age, "--security-reply",
+                             c->services.security});
     for (const auto& [prefix, code] : c->statuses) args.insert(args.end(), {"--status", prefix + "=" + std::to_string(code)});
     for (const auto& [prefix, seconds] : c->delays) args.insert(args.end(), {"--delay", prefix + "=" + std::to_string(seconds)});
     for (const auto& [prefix, bytes] : c->truncations) args.insert(args.end(), {"--truncate", prefix + "=" + std::to_string(bytes)});

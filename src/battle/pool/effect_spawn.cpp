@@ -3,15 +3,7 @@
 #include "battle/base/battle_layer.h"
 #include "battle/pool/ez_pool.h"
 #include "platform/engine/console.h"
-
-namespace {
-
-void SetLayerBelow(engine::SceneObject& object, int layer) {
-  object.SetLayer(layer);
-  for (std::size_t i = 0; i < object.ChildCount(); ++i) SetLayerBelow(*object.GetChild(i), layer);
-}
-
-}  // namespace
+#include "platform/engine/layer_tree.h"
 
 void EffectSpawn::OnCreate() { rotateRoot = GetSceneObject()->Find(kRotatePath); }
 
@@ -21,7 +13,7 @@ engine::SceneObject* EffectSpawn::Spawn(const std::string& effectName, SpawanTyp
     engine::ConsoleWrite(engine::ConsoleType::Info, effectName + "cant spawn");
     return nullptr;
   }
-  SetLayerBelow(*go, BattleLayer::battle);
+  engine::SetLayerInTree(*go, BattleLayer::battle);
   engine::Transform& effect = go->GetTransform();
   effect.SetPosition(GetTransform().Position());
   if (type == SpawanType::None) return go;

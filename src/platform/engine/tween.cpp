@@ -29,6 +29,7 @@ float EaseValue(Ease ease, float t) {
     case Ease::InSine: return 1 - std::cos(t * kHalfPi);
     case Ease::OutSine: return std::sin(t * kHalfPi);
     case Ease::InOutSine: return (1 - std::cos(t * std::numbers::pi_v<float>)) / 2;
+    case Ease::InExpo: return t <= 0 ? 0.0f : std::exp2(10 * (t - 1));
   }
   return t;  // an ease number from scripts that names no ease
 }

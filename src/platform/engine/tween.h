@@ -24,7 +24,10 @@ namespace engine {
 class RoutineHost;
 class SpriteRenderer;
 
-enum class Ease { Linear = 0, InQuad = 1, OutQuad = 2, InOutQuad = 3, InSine = 4, OutSine = 5, InOutSine = 6 };
+enum class Ease {
+  Linear = 0, InQuad = 1, OutQuad = 2, InOutQuad = 3, InSine = 4, OutSine = 5, InOutSine = 6,
+  InExpo = 7,  // 2^(10 (t - 1)): barely moves at first, then fast
+};
 
 // The eased progress for t in [0, 1]: 0 at 0 and 1 at 1 for every ease.
 float EaseValue(Ease ease, float t);

@@ -51,7 +51,8 @@ void RegisterSpriteBindings(Registry& registry) {
       .Value("InOutQuad", Ease::InOutQuad)
       .Value("InSine", Ease::InSine)
       .Value("OutSine", Ease::OutSine)
-      .Value("InOutSine", Ease::InOutSine);
+      .Value("InOutSine", Ease::InOutSine)
+      .Value("InExpo", Ease::InExpo);
 
   // The setters return the tween itself, so that scripts chain them as native code does.
   registry.Class<Tween>("Engine.Tween")

@@ -13,6 +13,8 @@
 #include <string_view>
 
 #include "platform/engine/asset.h"
+#include "platform/engine/material_properties.h"
+#include "platform/engine/shader.h"
 
 namespace engine {
 
@@ -36,10 +38,18 @@ inline constexpr char kTextureKind[] = "Texture";
 using Sprite = Picture<kSpriteKind>;     // shown by images
 using Texture = Picture<kTextureKind>;   // shown by raw images
 
+// A material: a shader (none for one read from a record) and the property values it is drawn
+// with. Unlike other assets its properties change after loading, for all that share it.
 class Material final : public Asset {
  public:
   static constexpr const char* kTypeName = "Material";
   explicit Material(std::string name) : Asset(kTypeName, std::move(name)) {}
+  // A material of the shader, named after it.
+  explicit Material(std::shared_ptr<const Shader> shader_)
+      : Asset(kTypeName, shader_ ? shader_->Name() : std::string()), shader(std::move(shader_)) {}
+
+  std::shared_ptr<const Shader> shader;
+  MaterialProperties properties;
 };
 
 class SpriteAtlas final : public Asset {

@@ -1,0 +1,4 @@
+// A life bar the monster must not include.
+#pragma once
+
+class BloodBar {};

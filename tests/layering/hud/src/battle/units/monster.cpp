@@ -1,0 +1,1 @@
+#include "battle/hud/blood_bar.h"
