@@ -22,6 +22,7 @@
 #include "locale/localization.h"
 #include "network/network_manager.h"
 #include "package/package_config.h"
+#include "package/package_loader.h"
 #include "platform/engine/app.h"
 #include "platform/engine/console.h"
 #include "platform/engine/device_settings.h"
@@ -58,11 +59,11 @@ class GameLauncherTest : public ::testing::Test {
   void SetUp() override { Prepare(MainScript()); }
   virtual std::string MainScript() const { return kMainScript; }
 
+  // The packaged copy of the main script says so in its log lines; the loose file does not.
   void Prepare(const std::string& mainScript) {
-    clienttest::BuildBundle(bundle_.Path(), {{"Locales/en.json", kTexts}, {"Lua/main.lua", mainScript}});
+    clienttest::BuildBundle(bundle_.Path(), {{"Locales/en.json", kTexts}, {"Lua/main.lua", Packaged(mainScript)}});
     core::WriteFileAtomic(bundle_.Path() / "Lua" / "main.lua", mainScript);
-    client::SetupBundle(bundle_.Path().string(), persistent_.Path().string(), client::PackageReads::kInPlace);
-    PackageConfig::EnablePackageMode = false;
+    client::SetupBundle(bundle_.Path().string(), persistent_.Path().string(), reads_);
     PackageConfig::ApiURL.clear();
     // Outside the global channels the launcher launches by itself.
     Halvern::Setting::Channeltype = channel_;
@@ -122,7 +123,16 @@ class GameLauncherTest : public ::testing::Test {
     return nullptr;
   }
 
+  static std::string Packaged(std::string script) {
+    const std::string loose = "Halvern.Log.Info(\"script ";
+    for (std::size_t at = 0; (at = script.find(loose, at)) != std::string::npos; at += loose.size()) {
+      script.replace(at, loose.size(), "Halvern.Log.Info(\"packaged script ");
+    }
+    return script;
+  }
+
   Halvern::ChannelType channel_ = Halvern::ChannelType::NORMAL;
+  client::PackageReads reads_ = client::PackageReads::kInPlace;
   clienttest::TempDir bundle_;
   clienttest::TempDir persistent_;
   std::vector<std::string> steps_;
@@ -143,6 +153,9 @@ TEST_F(GameLauncherTest, MainSceneFirstThenConnectionBootstrapsOnceWithTheStepsI
   EXPECT_EQ(steps_, (std::vector<std::string>{"StartLaunch", "LoadMainScene", "SetupLocalization", "LoadMainSceneFinish",
                                                "CheckAppVersion", "SetupLuaLoader", "Startup"}));
   EXPECT_EQ(Halvern::Localization::Language(), 10);
+  EXPECT_EQ(console.Count("script Startup"), 1u);
+  EXPECT_EQ(console.Count("packaged script"), 0u);
+  EXPECT_FALSE(std::filesystem::exists(persistent_.Path() / PackageConfig::PackagePath));
   EXPECT_EQ(console.Count("TrackLaunch {\"launch_step\":\"StartLaunch\"}"), 1u);
   const engine::DeviceSettings& device = engine::DeviceSettings::Current();
   EXPECT_TRUE(device.runInBackground && !device.multiTouch && !device.screenMaySleep);
@@ -288,6 +301,70 @@ TEST_F(GameLauncherTest, APlainVersionServiceAddressIsNotAsked) {
   ASSERT_TRUE(RunUntil([&] { return Tracked("Startup"); }));
   EXPECT_EQ(console.Count("the version service address is not an https address"), 1u);
   EXPECT_EQ(console.Count("version check failed"), 0u);
+}
+
+// Package mode: the packages are copied to the persistent folder, the update runs (the bundle
+// names no content server, so it fails with its tip and the boot goes on) and the script comes
+// from the packages.
+class PackageModeTest : public GameLauncherTest {
+ protected:
+  PackageModeTest() { reads_ = client::PackageReads::kExtracted; }
+
+  std::filesystem::path PersistentPackage(const std::string& logicalPath) const {
+    return persistent_.Path() / PackageConfig::PackagePath / Halvern::PackageLoader::ResolvePackage(logicalPath);
+  }
+};
+
+TEST_F(PackageModeTest, ExtractsUpdatesAndReadsTheScriptFromThePackages) {
+  engine::ConsoleCapture console;
+  bool languageCopiedFirst = false;
+  GameLauncher::OnLaunchStep.Add([&](const std::string& step) {
+    if (step == "CheckAppVersion") {
+      languageCopiedFirst = std::filesystem::exists(PersistentPackage("Locales/en.json")) &&
+                            Halvern::Localization::Get("RetryConnect") == "retrying";
+    }
+  });
+  LoadLaunchScene();
+  ASSERT_TRUE(RunUntil([&] { return Tracked("Startup"); })) << Lines(console);
+  std::vector<std::string> boot = steps_;
+  boot.erase(std::find(boot.begin(), boot.end(), "LoadMainSceneFinish"));
+  EXPECT_EQ(boot, (std::vector<std::string>{"StartLaunch", "LoadMainScene", "SetupLocalization", "CheckAppVersion",
+                                            "ExtractPackage", "UpdatePackage", "SetupLuaLoader", "Startup"}));
+  EXPECT_TRUE(languageCopiedFirst);
+  EXPECT_TRUE(std::filesystem::exists(PersistentPackage("Lua/main.lua")));
+  EXPECT_TRUE(Launcher()->UpdateFailed());
+  EXPECT_EQ(console.Count(" Tips update failed"), 1u);
+  EXPECT_EQ(console.Count("packaged script Startup"), 1u);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"Startup"}));
+}
+
+// A device that already holds newer content than the bundle keeps it: the language package is
+// not copied over it, the extraction keeps it, and the language read is the newer one.
+TEST_F(PackageModeTest, ADeviceWithUpdatedContentKeepsItsLanguagePackage) {
+  clienttest::TempDir update;
+  const std::string newer = R"({"CheckVersionFail": "x", "RetryConnect": "retrying, updated", "ConnectSuccess": "x",
+    "UpdatePackageFail": "x", "LaunchVersion": "v{0} c{1}"})";
+  clienttest::BuildBundle(update.Path(), {{"Locales/en.json", newer}, {"Lua/main.lua", Packaged(kMainScript)}}, "1.2.4");
+  std::filesystem::copy(update.Path() / PackageConfig::PackagePath, persistent_.Path() / PackageConfig::PackagePath,
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::copy_file(update.Path() / PackageConfig::PackageManifest,
+                             persistent_.Path() / PackageConfig::PackageManifest);
+  const std::string updatedBytes = core::ReadFileText(PersistentPackage("Locales/en.json"));
+  ASSERT_TRUE(updatedBytes != core::ReadFileText(bundle_.Path() / PackageConfig::PackagePath /
+                                                Halvern::PackageLoader::ResolvePackage("Locales/en.json")));
+
+  std::string firstRead;
+  GameLauncher::OnLaunchStep.Add([&](const std::string& step) {
+    if (step == "CheckAppVersion") firstRead = Halvern::Localization::Get("RetryConnect").value_or("none");
+  });
+  engine::ConsoleCapture console;
+  LoadLaunchScene();
+  ASSERT_TRUE(RunUntil([&] { return Tracked("Startup"); })) << Lines(console);
+  EXPECT_EQ(firstRead, "retrying, updated");
+  EXPECT_EQ(Halvern::Localization::Get("RetryConnect"), "retrying, updated");
+  EXPECT_TRUE(core::ReadFileText(PersistentPackage("Locales/en.json")) == updatedBytes)
+      << "the bundle's copy replaced the device's";
+  EXPECT_EQ(console.Count("package verify failed"), 0u);
 }
 
 // Each restart: the main script's Quit while everything is still up, then the swipe listener,
