@@ -189,6 +189,30 @@ TEST_F(GameLauncherTest, ConnectionFirstThenMainSceneBootstrapsOnce) {
   EXPECT_EQ(Count("Bootstrap"), 1u);
 }
 
+// Scripts see the launcher by its qualified name: its fields, its steps and its operations.
+TEST_F(GameLauncherTest, ScriptsSeeTheLauncher) {
+  LoadLaunchScene();
+  ASSERT_TRUE(RunUntil([&] { return Tracked("Startup"); }));
+  engine::lua::Vm& lua = Halvern::LuaManager::Instance()->LuaEnv();
+  lua.Globals().Set("launcher", Launcher());
+  const std::string seen = lua.DoString(R"(
+    steps = {}
+    Halvern.GameLauncher.OnLaunchStep:Add(function(step) steps[#steps + 1] = step end)
+    launcher:ChangeProgress(40)
+    launcher:OnConnected(true)
+    launcher:ChangeTips("from a script", false)
+    return launcher.Script .. " " .. launcher.MainScene .. " " .. launcher.ReconnectMax .. " " ..
+           launcher.ReconnectCount .. " " .. tostring(launcher.ForcedUpdate) .. " " ..
+           tostring(Halvern.GameLauncher.onceFlag) .. " " .. #launcher.SupportLanguageList
+  )").at(0).As<std::string>();
+  EXPECT_EQ(seen, "main MainScene 10 0 false false 1");
+  EXPECT_FLOAT_EQ(Launcher()->ProgressBar->Value(), 40.0f);
+  EXPECT_EQ(Launcher()->Tips->text, "from a script");
+  ASSERT_TRUE(RunUntil([&] { return Tracked("Bootstrap"); }));
+  EXPECT_EQ(lua.DoString("return table.concat(steps, ' ')").at(0).As<std::string>(),
+            "ConnectSuccess UnloadLaunchScene Bootstrap");
+}
+
 // Nothing listens on the port: the first attempt and ten reconnections, each a second of game
 // time after the failure before it, then the maintenance panel, whose button quits.
 class RefusedConnectionTest : public GameLauncherTest {
