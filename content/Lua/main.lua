@@ -9,6 +9,7 @@ local json = require("json")
 local report = require("launch_report")
 local echo_talk = require("echo_talk")
 local demo_view = require("demo_view")
+local battle_player = require("battle_player")
 local rewarded_ad = require("rewarded_ad")
 
 local main = {
@@ -18,6 +19,8 @@ local main = {
   echo = nil,
   -- The demo view bound to its view-model (see demo_view), once bootstrapped.
   view = nil,
+  -- The demo battles (see battle_player), once PlayBattles started them.
+  battles = nil,
   -- The rewarded ad shown at bootstrap (see rewarded_ad): { rewarded, closed }.
   ad = nil,
 }
@@ -59,11 +62,18 @@ function main.Bootstrap()
   main.ad = rewarded_ad.Show("demo", "bootstrap")
 end
 
+-- The client's demo battle: the first campaign levels, level 2 played by a player who builds
+-- nothing.
+function main.PlayBattles()
+  main.battles = battle_player.Start({ levels = { 1, 2, 3 }, idle = { [2] = true }, seed = 1 })
+end
+
 function main.Quit()
   -- The hub outlives this VM: leave it before the VM goes.
   Halvern.UpdateManager.Instance.OnUpdate:Remove(CountFrame)
   echo_talk.Stop()
   if main.view then main.view.stop() end
+  if main.battles then main.battles.stop() end
   Log.Info("main.Quit", report.Line("quit", { framesSeen = main.framesSeen }))
 end
 

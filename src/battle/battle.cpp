@@ -9,6 +9,7 @@
 #include "battle/base/battle_func.h"
 #include "battle/base/battle_log.h"
 #include "battle/base/battle_member.h"
+#include "battle/base/battle_random.h"
 #include "battle/base/battle_timer.h"
 #include "battle/map.h"
 #include "battle/projectiles/bullet_mgr.h"
@@ -16,8 +17,11 @@
 #include "battle/rules/battle_property.h"
 #include "battle/spawn_mgr.h"
 #include "battle/units/god.h"
+#include "battle/units/state_machine.h"
 #include "battle/units/tower.h"
 #include "platform/engine/scene_object.h"
+#include "table/config.h"
+#include "table/config_error.h"
 
 std::shared_ptr<Battle> Battle::Create(BattleInfo battleInfo) {
   auto battle = std::make_shared<Battle>(Passkey{}, std::move(battleInfo));
@@ -28,7 +32,9 @@ std::shared_ptr<Battle> Battle::Create(BattleInfo battleInfo) {
   battle->actions = std::make_shared<Actions>(self);
   battle->bulletMgr = std::make_shared<BulletMgr>(self);
   battle->battleEvent = std::make_shared<BattleEvent>();
+  battle->battleRandom = std::make_shared<BattleRandom>(battle->battleInfo.seed);
   battle->battleProperty = std::make_shared<BattleProperty>();
+  battle->battleProperty->random = battle->battleRandom;
   battle->battleRecord = std::make_shared<BattleRecord>();
   battle->battleAnalytics = std::make_shared<BattleAnalytics>(battle->battleEvent);
   battle->SetUpUiPool();
@@ -37,6 +43,17 @@ std::shared_ptr<Battle> Battle::Create(BattleInfo battleInfo) {
 }
 
 Battle::Battle(Passkey, BattleInfo info) : battleInfo(std::move(info)) {}
+
+Battle::~Battle() {
+  for (const auto& unit : monsters) ReleaseMachine(unit.get());
+  for (const auto& unit : towers) ReleaseMachine(unit.get());
+  for (const auto& unit : gods) ReleaseMachine(unit.get());
+  for (const auto& unit : units) ReleaseMachine(unit.get());
+}
+
+void Battle::ReleaseMachine(Unit* unit) {
+  if (unit != nullptr) unit->fsm.reset();
+}
 
 void Battle::SetUpUiPool() {
   engine::Transform* panel = battleInfo.uiPanel.Get();
@@ -56,6 +73,14 @@ void Battle::SetUpUiPool() {
 BattleProperty& Battle::Property() const { return RequireMember(battleProperty, "Battle.battleProperty"); }
 BattleEvent& Battle::Events() const { return RequireMember(battleEvent, "Battle.battleEvent"); }
 Actions& Battle::UnitActions() const { return RequireMember(actions, "Battle.actions"); }
+BattleRandom& Battle::Random() const { return RequireMember(battleRandom, "Battle.battleRandom"); }
+
+const Config& Battle::Tables() const {
+  if (config) return *config;
+  const auto& instance = Config::Instance();
+  if (!instance) throw ConfigError("the battle needs the config tables, which failed to load");
+  return *instance;
+}
 
 void Battle::ForEachTower(const std::function<void(Tower&)>& fn) const {
   for (std::size_t i = 0; i < towers.Count(); ++i) {

@@ -37,8 +37,10 @@ class Actions;
 class BattleAnalytics;
 class BattleEvent;
 class BattleProperty;
+class BattleRandom;
 class BattleTimer;
 class BulletMgr;
+class Config;
 class God;
 class IMovable;
 class Map;
@@ -57,6 +59,8 @@ class Battle : public std::enable_shared_from_this<Battle> {
   // uiCanvas the canvas of the scene object named "Canvas" (null without one).
   static std::shared_ptr<Battle> Create(BattleInfo battleInfo);
   Battle(Passkey, BattleInfo battleInfo);
+  // Lets go of the units' state machines, whose states hold their units.
+  ~Battle();
   Battle(const Battle&) = delete;
   Battle& operator=(const Battle&) = delete;
 
@@ -82,6 +86,8 @@ class Battle : public std::enable_shared_from_this<Battle> {
   bool isPause = false;
   BattleState battleState = BattleState::Stop;
   std::shared_ptr<BattleAnalytics> battleAnalytics;
+  // The one random source of the battle, seeded from battleInfo.seed.
+  std::shared_ptr<BattleRandom> battleRandom;
   // Where the last monster that dropped gold died.
   engine::Vector3 lastMonsterDiePosition;
   // Parent of pooled interface objects over the battle (floating damage numbers).
@@ -90,6 +96,8 @@ class Battle : public std::enable_shared_from_this<Battle> {
   engine::Ref<engine::Camera> battleCamera;
   // The interface canvas world positions are carried onto.
   engine::Ref<engine::Canvas> uiCanvas;
+  // The config tables units read; null means Config::Instance().
+  std::shared_ptr<const Config> config;
 
   // One fixed step. Errors raised by unit updates and timer callbacks are not caught; they end
   // the step.
@@ -113,6 +121,9 @@ class Battle : public std::enable_shared_from_this<Battle> {
   BattleProperty& Property() const;
   BattleEvent& Events() const;
   Actions& UnitActions() const;
+  BattleRandom& Random() const;
+  // config, else Config::Instance(); throws ConfigError when neither is loaded.
+  const Config& Tables() const;
 
   // Calls fn for every tower of the towers list, by index: a tower added during the pass is
   // visited too. Entries that are not towers are skipped.
@@ -128,6 +139,8 @@ class Battle : public std::enable_shared_from_this<Battle> {
   void DoRecords();
   void ApplyRecord(const BattleRecord::OneRecord& record);
   void RemoveDeadUnits();
+  // A unit's machine holds the unit through its states: dropping the machine lets both go.
+  static void ReleaseMachine(Unit* unit);
   void SortMonsters();
   void CheckMonsterThreat();
   void SetUpUiPool();

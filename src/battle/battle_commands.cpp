@@ -73,6 +73,7 @@ void Battle::ApplyRecord(const BattleRecord::OneRecord& record) {
         auto monster = std::dynamic_pointer_cast<Monster>(unit);
         if (monster && !monster->IsDead()) despawner.DespawnMonster(monster, false);
       }
+      for (const auto& unit : snapshot) ReleaseMachine(unit.get());
       monsters.Clear();
       break;
     }

@@ -81,18 +81,23 @@ void Battle::UpdateView(float interpolation) {
 }
 
 void Battle::CheckGameWin() {
-  if (RequireMember(spawnMgr, "Battle.spawnMgr").leftMonsterCount > 0) return;
+  if (!RequireMember(spawnMgr, "Battle.spawnMgr").IsSpawnAllMonster()) return;
   if (isPause || battleState != BattleState::Run || !monsters.Empty()) return;
   Events().DispatchGameOver(true);
   battleState = BattleState::Stop;
 }
 
 void Battle::RemoveDeadUnits() {
+  const auto dropDead = [](const auto& entry) {
+    if (entry && !entry->IsDead()) return false;
+    ReleaseMachine(entry.get());
+    return true;
+  };
   moveUnits.RemoveAll(IsDeadOrNull<IMovable>);
-  monsters.RemoveAll(IsDeadOrNull<Unit>);
-  towers.RemoveAll(IsDeadOrNull<Unit>);
-  units.RemoveAll(IsDeadOrNull<Unit>);
-  gods.RemoveAll(IsDeadOrNull<God>);
+  monsters.RemoveAll(dropDead);
+  towers.RemoveAll(dropDead);
+  units.RemoveAll(dropDead);
+  gods.RemoveAll(dropDead);
 }
 
 void Battle::SortMonsters() {

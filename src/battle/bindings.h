@@ -10,9 +10,12 @@
 
 void RegisterBattleBindings(engine::lua::Registry& registry);
 
-// The parts of the battle library, one file each (units/, projectiles/, world_bindings.cpp,
-// member_bindings.cpp), so that no translation unit instantiates the whole set.
+// The parts of the battle library, one file each (units/, skills/, projectiles/, buffs/,
+// world_bindings.cpp, member_bindings.cpp), so that no translation unit instantiates the whole
+// set.
 void RegisterBattleUnitBindings(engine::lua::Registry& registry);
 void RegisterBattleProjectileBindings(engine::lua::Registry& registry);
+void RegisterBattleSkillBindings(engine::lua::Registry& registry);
+void RegisterBattleBuffBindings(engine::lua::Registry& registry);
 void RegisterBattleWorldBindings(engine::lua::Registry& registry);
 void RegisterBattleMemberBindings(engine::lua::Registry& registry);

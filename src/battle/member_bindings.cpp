@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "battle/actions.h"
+#include "battle/attr.h"
 #include "battle/base/battle_timer.h"
 #include "battle/base/grid_pos.h"
 #include "battle/base/member_access.h"
@@ -60,19 +61,30 @@ void RegisterBattleMemberBindings(lua::Registry& registry) {
   registry.Class<SpawnMgr>("SpawnMgr")
       .Constructor(ForBattle<SpawnMgr>())
       .Property("battle", WeakGetter(&SpawnMgr::battle), WeakSetter(&SpawnMgr::battle))
+      .Field("map", &SpawnMgr::map)
       .Field("spawnTimer", &SpawnMgr::spawnTimer)
+      .Field("paths", &SpawnMgr::paths)
       .Field("pathIndex", &SpawnMgr::pathIndex)
       .Field("leftMonsterCount", &SpawnMgr::leftMonsterCount)
       .Field("curWave", &SpawnMgr::curWave)
-      .Method("IsSpawnAllMonster", &SpawnMgr::IsSpawnAllMonster)
+      .Property("IsSpawnAllMonster", &SpawnMgr::IsSpawnAllMonster)
+      .Method("SpawnWave", &SpawnMgr::SpawnWave)
       .Method("Update", &SpawnMgr::Update);
   registry.Class<Actions>("Actions")
       .Constructor(ForBattle<Actions>())
       .Property("battle", WeakGetter(&Actions::battle), WeakSetter(&Actions::battle))
+      .Method("SpawnMonster", &Actions::SpawnMonster)
       .Method("SpawnTower", &Actions::SpawnTower)
       .Method("SpawnGod", &Actions::SpawnGod)
+      .Method("SpawnSword", &Actions::SpawnSword)
       .Method("DespawnUnit", &Actions::DespawnUnit)
       .Method("DespawnMonster", &Actions::DespawnMonster);
+  registry.Class<Attr>("Attr")
+      .Base<engine::Component>()
+      .Field("attack", &Attr::attack)
+      .Field("range", &Attr::range)
+      .Field("attackCd", &Attr::attackCd)
+      .Field("skillLevels", &Attr::skillLevels);
   registry.Class<BattleUpdate>("BattleUpdate")
       .Base<engine::Component>()
       .Field("accumilatedTime", &BattleUpdate::accumilatedTime)

@@ -3,6 +3,7 @@
 #include "battle/actions.h"
 #include "battle/base/battle_event.h"
 #include "battle/base/battle_info.h"
+#include "battle/base/battle_random.h"
 #include "battle/base/battle_record.h"
 #include "battle/base/battle_timer.h"
 #include "battle/base/grid_pos.h"
@@ -45,6 +46,7 @@ void RegisterBattleWorldBindings(lua::Registry& registry) {
       .Field("isPause", &Battle::isPause)
       .Field("battleState", &Battle::battleState)
       .Field("battleAnalytics", &Battle::battleAnalytics)
+      .Field("battleRandom", &Battle::battleRandom)
       .Field("lastMonsterDiePosition", &Battle::lastMonsterDiePosition)
       .Field("uiPool", &Battle::uiPool)
       .Field("battleCamera", &Battle::battleCamera)

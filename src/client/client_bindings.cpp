@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/bindings.h"
+#include "battle/agent/bindings.h"
 #include "battle/base/util_bindings.h"
 #include "battle/bindings.h"
 #include "battle/hud/bindings.h"
@@ -25,6 +26,7 @@ void RegisterClientBindings() {
   registry.Use("network", Halvern::RegisterNetworkBindings);
   registry.Use("audio", Halvern::RegisterAudioBindings);
   registry.Use("battle", RegisterBattleBindings);
+  registry.Use("battle/agent", RegisterBattleAgentBindings);
   registry.Use("battle/hud", RegisterBattleHudBindings);
   registry.Use("battle/util", RegisterBattleUtilBindings);
   registry.Use("table", RegisterTableBindings);

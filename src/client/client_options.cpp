@@ -90,6 +90,8 @@ const char* ClientUsage() {
          "                 [--frames N | --seconds S] [--fps F] [--fast] [--verbose] [--offline]\n"
          "       ravelmoor script [--bundle DIR] [--persistent DIR] [--lenient] FILE.lua [ARGS...]\n"
          "       ravelmoor api [--lua-annotations]\n"
+         "       ravelmoor battle --level ID | --levels LIST [options]   (ravelmoor battle --help)\n"
+         "       ravelmoor replay [--bundle DIR] FILE\n"
          "       ravelmoor map --level ID [--mode pve|challenge] [--cell PIXELS] [--bundle DIR] [--verbose] FILE.png\n"
          "       ravelmoor help | --help          this text (ravelmoor script --help: the script runner's)\n"
          "  --bundle DIR      the application bundle (default: ../bundle beside the executable's folder)\n"

@@ -72,27 +72,29 @@ std::string ConfigLine(const ClientSummary& s) {
          " launches";
 }
 
-// "monster path of 15 cells; " (one per start of the map).
-std::string PathsText(const BattleReport& b) {
-  if (b.pathCells.empty()) return "no monster path; ";
-  std::string cells;
-  for (std::size_t count : b.pathCells) cells += (cells.empty() ? "" : ", ") + std::to_string(count);
-  return std::string(b.pathCells.size() == 1 ? "monster path of " : "monster paths of ") + cells + " cells; ";
+// "1101: 420, 1201: 388" (damage per tower type).
+std::string DamageText(const LevelReport& level) {
+  if (level.damage.empty()) return "no tower damage";
+  std::string text = "damage per tower ";
+  bool first = true;
+  for (const auto& [tower, damage] : level.damage) {
+    text += (first ? "" : ", ") + std::to_string(tower) + ": " + damage;
+    first = false;
+  }
+  return text;
 }
 
 std::string BattleLine(const ClientSummary& s) {
   std::string line;
   for (const LaunchRecord& launch : s.launches) {
     if (!launch.battle) continue;
-    const BattleReport& b = *launch.battle;
-    std::string types;
-    for (std::int32_t type : b.towerTypes) types += (types.empty() ? "" : ", ") + std::to_string(type);
-    line += std::string(line.empty() ? "" : "\n                       ") + "level " + std::to_string(b.levelId) + " (" +
-            b.mapName + "): " + std::to_string(b.towersBuilt) + " towers built (" + types + "), one " +
-            (b.moved ? "moved" : "NOT moved") + ", one " + (b.sold ? "sold" : "NOT sold") + "; " + PathsText(b) +
-            std::to_string(b.monstersSpawned) + " monsters spawned, " + std::to_string(b.kills) + " killed; " +
-            (!b.win ? std::string("no outcome") : *b.win ? std::string("won") : std::string("lost")) + " after " +
-            std::to_string(b.steps) + " steps of 0.1 s";
+    for (const LevelReport& level : launch.battle->levels) {
+      line += std::string(line.empty() ? "" : "\n                       ") + "level " +
+              std::to_string(level.levelId) + ": " + level.result + " after " + std::to_string(level.waves) +
+              " waves (" + std::to_string(level.steps) + " steps of 0.1 s); " + std::to_string(level.towers) +
+              " towers built, " + std::to_string(level.levelUps) + " level-ups; " + std::to_string(level.kills) +
+              " kills, " + std::to_string(level.gold) + " gold; " + DamageText(level);
+    }
   }
   return line.empty() ? "not played" : line;
 }

@@ -1,68 +1,56 @@
-// A short demo battle run natively on the headless engine, on the first level of the tables:
-// three towers of the first tower types are built through the battle's command queue on free
-// cells of the level's map; half a second in (on the battle's own timer wheel) one is moved and
-// one sold; at 0.8 s the monster paths are searched around the towers and the wave starts. What happens then is the battle's own doing — its spawner
-// releases what it has and its win test decides — and the report says what it saw.
+// The demo battle: the main script's battle player (content Lua/Shared/battle_player.lua) plays
+// the first campaign levels headless through BattleAgent, over frames of the per-frame hub.
+// This starts it through the main script's PlayBattles and follows the state the script keeps
+// in main.battles, until every level is won, lost or unfinished, the script reports an error,
+// or the frame limit passes.
 //
-// Main thread. The battle steps in its BattleUpdate component on a scene object of the active
-// scene, so it goes with that scene (or with this object, whichever goes first); Finished() once
-// the battle is over or past its step limit.
+// Main thread; Poll once per frame.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "battle/base/grid_pos.h"
-#include "battle/battle_update.h"
-#include "platform/engine/ref.h"
-
-class Battle;
-
 namespace client {
 
+// One level as the player left it.
+struct LevelReport {
+  std::int64_t levelId = 0;
+  std::int64_t waves = 0;   // waves started
+  std::int64_t kills = 0;   // KillEnemy calls
+  std::int64_t gold = 0;    // gold the AddGold and AddGoldInt calls brought
+  std::string result;       // "won", "lost" or "unfinished"
+  std::int64_t steps = 0;   // battle steps of 0.1 s
+  std::int64_t towers = 0;  // towers built
+  std::int64_t levelUps = 0;
+  // Damage per tower type, in tower-type order, as decimal text.
+  std::vector<std::pair<std::int64_t, std::string>> damage;
+};
+
 struct BattleReport {
-  std::int32_t levelId = 0;
-  std::string mapName;
-  std::vector<std::int32_t> towerTypes;  // the towers built, by type
-  std::size_t towersBuilt = 0;     // towers standing after the build commands
-  bool moved = false;              // the moved tower stands on its new cell
-  bool sold = false;               // the sold tower has left the battle
-  std::size_t towersLeft = 0;      // towers standing at the end
-  std::vector<std::size_t> pathCells;  // cells of each monster path, searched when the wave starts
-  std::int32_t monstersSpawned = 0;  // MonsterSpawned events
-  std::int32_t kills = 0;            // KillEnemyEvent events
-  std::optional<bool> win;           // GameOverEvent's argument, once raised
-  std::int64_t steps = 0;            // battle steps run
-  std::string error;                 // why the battle failed, or empty
+  std::vector<LevelReport> levels;
+  std::string error;  // why the battle failed, or empty
 };
 
 class DemoBattle {
  public:
-  // Battle steps after which an unfinished battle fails (20 s of battle time).
-  static constexpr std::int64_t kStepLimit = 200;
+  // Frames after which an unfinished demo battle fails.
+  static constexpr std::int64_t kFrameLimit = 20000;
 
-  // Sets the battle up from the table registry and queues the builds. Throws BootError when the
-  // tables lack a level, its map, three tower types or four free cells.
+  // Calls the main script's PlayBattles. Throws BootError when the script has none.
   DemoBattle();
-  ~DemoBattle();
   DemoBattle(const DemoBattle&) = delete;
   DemoBattle& operator=(const DemoBattle&) = delete;
 
-  // Once per frame, after the battle's own update: follows the battle and watches the limit.
+  // Once per frame: reads the script's state and watches the limit.
   void Poll();
   bool Finished() const { return finished_; }
-  const BattleReport& Report() const { return *report_; }
+  const BattleReport& Report() const { return report_; }
 
  private:
-  void Fail(std::string why);
-
-  std::shared_ptr<Battle> battle_;
-  engine::Ref<BattleUpdate> driver_;
-  std::vector<GridPos> cells_;  // free cells: three to build on, one to move to
-  std::shared_ptr<BattleReport> report_;
+  BattleReport report_;
+  std::int64_t frames_ = 0;
   bool finished_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/battle_command.h"
 #include "client/client_bindings.h"
 #include "client/client_options.h"
 #include "client/client_run.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
       if (args.front() == "api") return Halvern::RunApiCommand(rest, std::cout, std::cerr);
       return client::RunScriptCommand(rest, std::cout, std::cerr);
     }
+    if (!args.empty() && args.front() == "battle") return client::RunBattleCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (!args.empty() && args.front() == "replay") return client::RunReplayCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && args.front() == "map") {
       return client::RunMapCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     }

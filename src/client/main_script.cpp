@@ -90,4 +90,35 @@ std::optional<ScriptView> ReadScriptView() {
   return state;
 }
 
+std::optional<ScriptBattles> ReadScriptBattles() {
+  const auto battles = MainModule().Get<engine::lua::ScriptTable>("battles");
+  if (battles.Empty()) return std::nullopt;
+  ScriptBattles state;
+  state.done = battles.Get<std::optional<bool>>("done").value_or(false);
+  state.error = battles.Get<std::optional<std::string>>("error").value_or("");
+  const auto levels = battles.Get<engine::lua::ScriptTable>("levels");
+  for (lua_Integer i = 1; !levels.Empty(); ++i) {
+    const auto level = levels.Get<engine::lua::ScriptTable>(i);
+    if (level.Empty()) break;
+    LevelReport report;
+    report.levelId = level.Get<std::optional<std::int64_t>>("level").value_or(0);
+    report.waves = level.Get<std::optional<std::int64_t>>("waves").value_or(0);
+    report.kills = level.Get<std::optional<std::int64_t>>("kills").value_or(0);
+    report.gold = level.Get<std::optional<std::int64_t>>("gold").value_or(0);
+    report.result = level.Get<std::optional<std::string>>("result").value_or("");
+    report.steps = level.Get<std::optional<std::int64_t>>("steps").value_or(0);
+    report.towers = level.Get<std::optional<std::int64_t>>("towers").value_or(0);
+    report.levelUps = level.Get<std::optional<std::int64_t>>("levelUps").value_or(0);
+    const auto damage = level.Get<engine::lua::ScriptTable>("damage");
+    for (lua_Integer k = 1; !damage.Empty(); ++k) {
+      const auto entry = damage.Get<engine::lua::ScriptTable>(k);
+      if (entry.Empty()) break;
+      report.damage.emplace_back(entry.Get<std::optional<std::int64_t>>("tower").value_or(0),
+                                 entry.Get<std::optional<std::string>>("damage").value_or("0"));
+    }
+    state.levels.push_back(std::move(report));
+  }
+  return state;
+}
+
 }  // namespace client

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "client/demo_battle.h"
 #include "client/server_address.h"
 
 namespace client {
@@ -51,5 +53,14 @@ struct ScriptView {
 };
 
 std::optional<ScriptView> ReadScriptView();
+
+// The demo battle player's state (main.battles): the reports of the levels played so far.
+struct ScriptBattles {
+  std::vector<LevelReport> levels;
+  bool done = false;
+  std::string error;
+};
+
+std::optional<ScriptBattles> ReadScriptBattles();
 
 }  // namespace client

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "battle/projectiles/projectile_kinds.h"
@@ -36,16 +37,17 @@ TEST_F(BattleTest, ProjectilesAddedDuringTheirPassAreSteppedAndTheDeadDropped) {
 }  // namespace
 
 TEST_F(BattleTest, ProjectileKindsMakeThePlainProjectileFromTheHost) {
-  ProjectileKinds kinds("projectile kind");
-  RegisterProjectileKinds(kinds);
+  const ProjectileKinds& kinds = BattleProjectileKinds();
+  EXPECT_EQ(kinds.Names(), (std::vector<std::string>{"Bullet", "EmptyBullet", "LightningChain", "Linear", "Spring",
+                                                      "Trace", "TracePath", "YanYueZhan"}));
   auto host = std::make_shared<Unit>(battle);
   host->pos = {2, 0, -3};
   auto target = std::make_shared<Unit>(battle);
 
-  std::shared_ptr<Bullet> bullet = kinds.Create("Bullet", host, target);
+  std::shared_ptr<Bullet> bullet = kinds.Create("Bullet", host, target, nullptr, nullptr);
   EXPECT_EQ(bullet->host, host);
   EXPECT_EQ(bullet->target, target);
   EXPECT_EQ(bullet->battle.lock(), battle);
   EXPECT_EQ(bullet->pos, host->pos);
-  EXPECT_THROW(kinds.Create("Bullet", nullptr, target), std::invalid_argument);
+  EXPECT_THROW(kinds.Create("Bullet", nullptr, target, nullptr, nullptr), std::invalid_argument);
 }

@@ -14,6 +14,9 @@
 #include "battle_fixture.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui/canvas.h"
+#include "table/config.h"
+#include "table/table_file_builder.h"
+#include "table/table_json.h"
 
 namespace {
 
@@ -206,8 +209,23 @@ TEST_F(BattleTest, MonstersAreOrderedAndTheThreatMeasuredOnEveryThirdStep) {
   EXPECT_EQ(threats.back(), 1.0f);
 }
 
+// Towers of type 101 and god 6 are built from these tables.
+std::shared_ptr<Config> RecordTables() {
+  TableFileBuilder builder;
+  builder.Add("Tower", ParseTableJson(R"([{"Type": 101, "Kind": 1, "ComposeLevel": 1, "UpgradeType": 1,
+                                           "AttackFix": 1.0}])", "Tower"), "Tower");
+  builder.Add("TowerUpgrade", ParseTableJson(R"([{"Level": 1, "MLevel1": "10"}])", "TowerUpgrade"), "TowerUpgrade");
+  builder.Add("God", ParseTableJson(R"([{"Id": 6}])", "God"), "God");
+  return Config::Load(builder.Finish());
+}
+
 class BattleRecordsTest : public BattleTest {
  protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    battle->config = RecordTables();
+    ASSERT_NE(battle->config, nullptr);
+  }
   engine::SceneObject* Model(const std::string& name) {
     engine::SceneObject* object = engine::SceneObject::Create(name);
     engine::SceneObject::Create("Character", object);

@@ -163,25 +163,29 @@ TEST(ClientRunTest, BootsOnTheDemoBundleTalksToTheServerRestartsOnceHalfwayAndQu
   }
   EXPECT_EQ(s.launches[0].config->rows, s.launches[1].config->rows);
 
-  // Each launch plays the demo battle to its end: the first three tower types of the tables
-  // built on the first level's map, one moved and one sold through the command queue, and an
-  // outcome from the battle itself, not before the wave starts at 0.8 s.
-  const auto towers = nlohmann::json::parse(core::ReadFileText(std::string(RM_SOURCE_DIR) + "/content/tables/Tower.json"));
+  // Each launch plays the demo battles to their end through the main script's player: levels
+  // 1 to 3, level 2 by a player who builds nothing and so loses it.
   for (const client::LaunchRecord& launch : s.launches) {
     ASSERT_TRUE(launch.battle);
     const client::BattleReport& b = *launch.battle;
-    EXPECT_EQ(b.levelId, 1);
-    EXPECT_EQ(b.towerTypes, (std::vector<std::int32_t>{towers[0]["Type"], towers[1]["Type"], towers[2]["Type"]}));
-    EXPECT_EQ(b.towersBuilt, 3u);
-    EXPECT_TRUE(b.moved);
-    EXPECT_TRUE(b.sold);
-    EXPECT_EQ(b.towersLeft, 2u);
-    // One start; from (0, 0) to the end at (8, -6) no path is shorter than 15 cells, and the
-    // towers left that one open.
-    EXPECT_EQ(b.pathCells, (std::vector<std::size_t>{15}));
-    EXPECT_TRUE(b.win.has_value());
-    EXPECT_GE(b.steps, 8);
     EXPECT_TRUE(b.error.empty()) << b.error;
+    ASSERT_EQ(b.levels.size(), 3u);
+    for (std::size_t i = 0; i < b.levels.size(); ++i) {
+      const client::LevelReport& level = b.levels[i];
+      EXPECT_EQ(level.levelId, static_cast<std::int64_t>(i) + 1);
+      EXPECT_TRUE(level.result == "won" || level.result == "lost") << level.result;
+      EXPECT_GE(level.waves, 1);
+      EXPECT_GT(level.steps, 0);
+    }
+    EXPECT_EQ(b.levels[1].towers, 0);
+    EXPECT_EQ(b.levels[1].result, "lost");
+    EXPECT_GT(b.levels[0].towers, 0);
+  }
+  // The same seed and choices give the same battles in both launches.
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(s.launches[0].battle->levels[i].steps, s.launches[1].battle->levels[i].steps);
+    EXPECT_EQ(s.launches[0].battle->levels[i].kills, s.launches[1].battle->levels[i].kills);
+    EXPECT_EQ(s.launches[0].battle->levels[i].damage, s.launches[1].battle->levels[i].damage);
   }
   EXPECT_TRUE(s.BootError().empty()) << s.BootError();
   EXPECT_TRUE(s.Healthy());

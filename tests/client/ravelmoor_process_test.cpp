@@ -170,7 +170,8 @@ TEST_F(RavelmoorProcessTest, AMainScriptThatFailsTheLaunchGivesAClearErrorAndExi
       {"return 42", "the script module \"main\" returned no table"},
       {"return { Startup = function() end, Quit = function() end }", "has no function Bootstrap"},
       {"return { Startup = function() error('no luck today') end }", "no luck today"},
-      {"return { Startup = function() end, Bootstrap = function() end, Quit = function() error('stuck') end }",
+      {"return { Startup = function() end, Bootstrap = function() end, PlayBattles = function() end, "
+       "battles = { done = true, levels = {} }, Quit = function() error('stuck') end }",
        "main script: "},
   };
   for (const auto& [script, message] : cases) {
@@ -214,14 +215,10 @@ TEST_F(RavelmoorProcessTest, TablesThatAreMissingOrDamagedFailTheLaunch) {
   }
 }
 
-TEST_F(RavelmoorProcessTest, TablesWithoutALevelFailTheDemoBattle) {
+TEST_F(RavelmoorProcessTest, AMainScriptWithoutItsBattlePlayerFailsTheDemoBattle) {
   clienttest::TempDir dir;
-  std::filesystem::create_directories(dir / "tables");
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(RM_SOURCE_DIR) + "/content/tables")) {
-    if (entry.path().filename() != "LevelWorld.json") std::filesystem::copy(entry.path(), dir / "tables");
-  }
   const std::string tool = std::string(RM_BINARY_DIR) + "/bin/ravelmoor-table build -o " + (dir / "Config.bin").string() +
-                           " " + (dir / "tables").string() + " > /dev/null";
+                           " " + std::string(RM_SOURCE_DIR) + "/content/tables > /dev/null";
   ASSERT_EQ(std::system(tool.c_str()), 0);
   clienttest::BuildBundle(dir / "bundle", {{"Locales/en.json", "{}"},
                                            {"Config.bin", core::ReadFileText(dir / "Config.bin")},
@@ -230,7 +227,7 @@ TEST_F(RavelmoorProcessTest, TablesWithoutALevelFailTheDemoBattle) {
   const Outcome run = RunRavelmoor("--fast --frames 20 --bundle " + (dir / "bundle").string() + " --persistent " +
                                    persistent_.Path().string());
   EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_NE(run.output.find("boot error           demo battle: the tables hold no level for the demo battle"),
+  EXPECT_NE(run.output.find("boot error           demo battle: the script module \"main\" has no function PlayBattles"),
             std::string::npos)
       << run.output;
 }

@@ -46,6 +46,9 @@ struct BattleInfo {
   bool powerSave = false;
   BattleMode battleMode = BattleMode::Pve;
   engine::Ref<engine::Transform> uiPanel;
+  // Seed of the battle's random source (BattleRandom): the same set-up, seed and commands give
+  // the same battle.
+  std::uint32_t seed = 0;
 
   // Level of the first towerLevels entry of that upgrade type; 1 when there is none.
   std::int32_t GetTowerLevel(std::int32_t towerUpgradeType) const;

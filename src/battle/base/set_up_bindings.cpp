@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "battle/base/battle_info.h"
+#include "battle/base/battle_random.h"
 #include "battle/base/bindings.h"
 #include "battle/base/god_info.h"
 #include "battle/base/grid_pos.h"
@@ -48,6 +49,16 @@ void RegisterBattleSetUpBindings(lua::Registry& registry) {
       .Field("blessLevels", &GodInfo::blessLevels)
       .Field("skins", &GodInfo::skins);
 
+  registry.Class<BattleRandom>("BattleRandom")
+      .Constructor<>()
+      .Constructor<std::uint32_t>()
+      .Field("seed", &BattleRandom::seed)
+      .ReadOnly("draws", &BattleRandom::draws)
+      .Method("Seed", &BattleRandom::Seed)
+      .Method("Value", &BattleRandom::Value)
+      .Method("Range", lua::Select<std::int32_t(std::int32_t, std::int32_t)>(&BattleRandom::Range))
+      .Method("Range", lua::Select<float(float, float)>(&BattleRandom::Range));
+
   registry.Value<BattleInfo>("BattleInfo")
       .Constructor<>()
       .Field("mapId", &BattleInfo::mapId)
@@ -68,6 +79,7 @@ void RegisterBattleSetUpBindings(lua::Registry& registry) {
       .Field("powerSave", &BattleInfo::powerSave)
       .Field("battleMode", &BattleInfo::battleMode)
       .Field("uiPanel", &BattleInfo::uiPanel)
+      .Field("seed", &BattleInfo::seed)
       .Method("GetTowerLevel", &BattleInfo::GetTowerLevel)
       .Method("GetTowerForge", &BattleInfo::GetTowerForge)
       .Method("TowerLevelUp", &BattleInfo::TowerLevelUp)

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "battle/base/tower_kind.h"
 #include "battle/map/brush.h"
 #include "picture/canvas.h"
 
@@ -33,5 +34,25 @@ constexpr picture::Rgba OfBrush(Brush brush) {
 inline constexpr picture::Rgba kPaths[] = {{240, 150, 30, 255}, {150, 60, 200, 255}, {30, 170, 160, 255}, {230, 60, 150, 255}};
 
 constexpr picture::Rgba OfPath(std::size_t index) { return kPaths[index % std::size(kPaths)]; }
+
+// Units of a battle picture.
+inline constexpr picture::Rgba kMelee{200, 40, 40, 255};
+inline constexpr picture::Rgba kRange{40, 140, 60, 255};
+inline constexpr picture::Rgba kMagic{120, 50, 200, 255};
+inline constexpr picture::Rgba kSleeping{250, 250, 250, 255};
+inline constexpr picture::Rgba kGod{230, 180, 20, 255};
+inline constexpr picture::Rgba kMonster{20, 20, 20, 255};
+inline constexpr picture::Rgba kLifeLeft{60, 200, 60, 255};
+inline constexpr picture::Rgba kLifeLost{200, 40, 40, 255};
+inline constexpr picture::Rgba kProjectile{255, 255, 255, 255};
+
+constexpr picture::Rgba OfTower(TowerKind kind) {
+  switch (kind) {
+    case TowerKind::Melee: return kMelee;
+    case TowerKind::Range: return kRange;
+    case TowerKind::Magic: return kMagic;
+  }
+  return kMagic;
+}
 
 }  // namespace board_colours

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -115,17 +118,17 @@ Json SetupJson(const BattleInfo& info) {
   setup["best"] = info.best;
   setup["buffs"] = NumbersJson(info.buffs);
   Json towerLevels = Json::array();
-  for (const auto& t : info.towerLevels) towerLevels.push_back({t->upgradeType, t->level, t->forge});
+  for (const auto& t : info.towerLevels) if (t) towerLevels.push_back({t->upgradeType, t->level, t->forge});
   setup["towerLevels"] = towerLevels;
   if (info.runes) {
     Json runes = Json::array();
-    for (const auto& r : *info.runes) runes.push_back({r->id, r->level});
+    for (const auto& r : *info.runes) if (r) runes.push_back({r->id, r->level});
     setup["runes"] = runes;
   } else {
     setup["runes"] = nullptr;
   }
   Json techs = Json::array();
-  for (const auto& t : info.techs) techs.push_back({t->type, t->level});
+  for (const auto& t : info.techs) if (t) techs.push_back({t->type, t->level});
   setup["techs"] = techs;
   if (info.paths) {
     Json paths = Json::array();
@@ -137,7 +140,7 @@ Json SetupJson(const BattleInfo& info) {
   setup["towerKindLevels"] = NumbersJson(info.towerKindLevels);
   Json gods = Json::array();
   for (const auto& g : info.gods) {
-    gods.push_back({{"id", g->id}, {"level", g->level}, {"blessLevels", NumbersJson(g->blessLevels)}, {"skins", NumbersJson(g->skins)}});
+    if (g) gods.push_back({{"id", g->id}, {"level", g->level}, {"blessLevels", NumbersJson(g->blessLevels)}, {"skins", NumbersJson(g->skins)}});
   }
   setup["gods"] = gods;
   if (info.rainbow) {
@@ -205,6 +208,22 @@ BattleInfo ReadSetup(const Reader& line, const Json& setup, BattleMode mode) {
 
 }  // namespace
 
+BattleInfo CopySetup(const BattleInfo& info) {
+  BattleInfo copy = info;
+  copy.towerLevels = {};
+  for (const auto& t : info.towerLevels) if (t) copy.towerLevels.Add(std::make_shared<TowerLevel>(*t));
+  if (info.runes) {
+    copy.runes = core::List<std::shared_ptr<Rune>>{};
+    for (const auto& r : *info.runes) if (r) copy.runes->Add(std::make_shared<Rune>(*r));
+  }
+  copy.techs = {};
+  for (const auto& t : info.techs) if (t) copy.techs.Add(std::make_shared<Tech>(*t));
+  copy.gods = {};
+  for (const auto& g : info.gods) if (g) copy.gods.Add(std::make_shared<GodInfo>(*g));
+  if (info.rainbow) copy.rainbow = std::make_shared<Rainbow>(*info.rainbow);
+  return copy;
+}
+
 std::string ReplayFile::Write() const {
   std::string text;
   Json header;
@@ -221,6 +240,15 @@ std::string ReplayFile::Write() const {
     line["op"] = input.op;
     line["args"] = input.args;
     text += line.dump() + "\n";
+  }
+  for (std::size_t from = 0; from < stepDigests.size(); from += kDigestsPerLine) {
+    std::string hex;
+    for (std::size_t i = from; i < std::min(stepDigests.size(), from + kDigestsPerLine); ++i) {
+      char word[9];
+      std::snprintf(word, sizeof word, "%08x", stepDigests[i]);
+      hex += word;
+    }
+    text += Json{{"digests_from", from}, {"digests", hex}}.dump() + "\n";
   }
   if (outcome) {
     Json o;
@@ -266,6 +294,19 @@ ReplayFile ReplayFile::Read(std::string_view text) {
       replay.tablesDigest = line.Text(line.Field("tables"), "tables");
       replay.setup = ReadSetup(line, line.Field("setup"), replay.mode);
       haveHeader = true;
+    } else if (object.contains("digests_from")) {
+      if (line.Whole<std::uint64_t>("digests_from") != replay.stepDigests.size()) {
+        line.Fail("\"digests_from\" must continue at step " + std::to_string(replay.stepDigests.size() + 1));
+      }
+      const std::string hex = line.Text(line.Field("digests"), "digests");
+      if (hex.empty() || hex.size() % 8 != 0 || hex.size() / 8 > kDigestsPerLine) line.Fail("\"digests\" must hold 1 to 500 words of 8 hex digits");
+      if (replay.stepDigests.size() + hex.size() / 8 > kMaxSteps) line.Fail("more than " + std::to_string(kMaxSteps) + " steps");
+      for (std::size_t at = 0; at < hex.size(); at += 8) {
+        std::uint32_t word = 0;
+        const auto [last, ec] = std::from_chars(hex.data() + at, hex.data() + at + 8, word, 16);
+        if (ec != std::errc{} || last != hex.data() + at + 8) line.Fail("\"digests\" must be hex digits");
+        replay.stepDigests.push_back(word);
+      }
     } else if (object.contains("outcome")) {
       const Json& o = line.Field("outcome");
       if (!o.is_object()) line.Fail("\"outcome\" must be an object");

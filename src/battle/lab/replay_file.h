@@ -2,7 +2,8 @@
 // player and checked. JSON lines, one object per line:
 //   1. the header: {"replay": 1, "level", "mode", "seed", "tables", "setup"}
 //   2. one line per input: {"step", "op", "args"}, steps never decreasing
-//   3. at most one outcome, last: {"outcome": {"result", "steps", "waves", "kills", "gold", "digest"}}
+//   3. the state digest after every step, in lines {"digests_from", "digests"} of 8 hex digits each
+//   4. at most one outcome, last: {"outcome": {"result", "steps", "waves", "kills", "gold", "digest"}}
 // The format is described for users in docs/lab.md.
 #pragma once
 
@@ -42,13 +43,19 @@ struct ReplayOutcome {
   bool operator==(const ReplayOutcome&) const = default;
 };
 
+// A copy of a set-up record that shares nothing with it (the record's lists hold shared
+// objects that a running battle changes in place).
+BattleInfo CopySetup(const BattleInfo& info);
+
 struct ReplayFile {
   static constexpr std::int32_t kVersion = 1;
   // Bounds on what a replay may hold, far beyond any battle.
   static constexpr std::size_t kMaxInputs = 1'000'000;
-  static constexpr std::size_t kMaxArgs = 16;
+  static constexpr std::size_t kMaxArgs = 256;
   static constexpr std::size_t kMaxOpName = 64;
   static constexpr std::size_t kMaxListItems = 10'000;
+  static constexpr std::size_t kMaxSteps = 10'000'000;
+  static constexpr std::size_t kDigestsPerLine = 500;
 
   std::int32_t level = 0;
   BattleMode mode = BattleMode::Pve;
@@ -56,6 +63,9 @@ struct ReplayFile {
   std::string tablesDigest;  // of the table file the battle was played with, in hex
   BattleInfo setup;          // uiPanel is not recorded
   std::vector<ReplayInput> inputs;
+  // A short digest of the battle state after each step, step 1 first: where two plays of the
+  // same inputs part.
+  std::vector<std::uint32_t> stepDigests;
   std::optional<ReplayOutcome> outcome;
 
   std::string Write() const;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "battle/base/battle_random.h"
 #include "platform/engine/random_source.h"
 #include "table/config.h"
 #include "table/config_error.h"
@@ -217,7 +218,7 @@ float BattleProperty::GetCritDamage(TowerKind towerKind) const {
 }
 
 bool BattleProperty::TryCrit(const TowerDefine& towerDef) const {
-  return TryCrit(towerDef, engine::RandomSource::Shared().Value());
+  return TryCrit(towerDef, random ? random->Value() : engine::RandomSource::Shared().Value());
 }
 
 bool BattleProperty::TryCrit(const TowerDefine& towerDef, float draw) const {

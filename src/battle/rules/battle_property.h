@@ -21,6 +21,7 @@
 #include "core/dictionary.h"
 #include "core/list.h"
 
+class BattleRandom;
 class Config;
 struct TowerDefine;
 
@@ -50,6 +51,8 @@ class BattleProperty {
   KindTable godAdditionalTowerCritRate;
   KindTable godAdditionalTowerAttackSpeed;
   KindTable godAdditionalTowerRange;
+  // The battle's random source; set by the battle that owns these modifiers.
+  std::shared_ptr<BattleRandom> random;
 
   // At battle creation: runes (with the won challenges), buffs, techs, gods, kind levels.
   void Init(const RuneList& runes, const BuffList& buffs, const TechList& techs,
@@ -65,7 +68,8 @@ class BattleProperty {
 
   // The factor on a critical hit: CommonDefine.CritValue plus the rune and god bonuses.
   float GetCritDamage(TowerKind towerKind) const;
-  // Rolls a critical hit with the engine's shared generator.
+  // Rolls a critical hit with the battle's random source (random), or the engine's shared
+  // generator when none is set.
   bool TryCrit(const TowerDefine& towerDef) const;
   // The roll for a given draw in [0, 1]: critical when the draw is at most the chance.
   bool TryCrit(const TowerDefine& towerDef, float draw) const;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "battle/base/battle_event.h"
+#include "battle/base/battle_random.h"
 #include "battle/rules/battle_analytics.h"
 #include "battle/rules/battle_property.h"
 #include "battle/rules/blood_num.h"
@@ -51,6 +52,7 @@ void RegisterBattleRulesBindings(lua::Registry& registry) {
       .Field("godAdditionalTowerCritRate", &BattleProperty::godAdditionalTowerCritRate)
       .Field("godAdditionalTowerAttackSpeed", &BattleProperty::godAdditionalTowerAttackSpeed)
       .Field("godAdditionalTowerRange", &BattleProperty::godAdditionalTowerRange)
+      .Field("random", &BattleProperty::random)
       .Method("Init", &BattleProperty::Init)
       .Method("GetRunes", &BattleProperty::GetRunes)
       .Method("GetGods", &BattleProperty::GetGods)

@@ -11,6 +11,8 @@ template <typename R>
 class TableSchema;
 
 class SpellCfg;
+class ActiveSkillCfg;
+class PassiveSkillCfg;
 
 struct SkillDefine {
   // Key of GetSkillById.
@@ -34,6 +36,13 @@ struct SkillDefine {
   // The parsed skill configuration, filled on first use by the skill code and shared by every
   // unit with this skill. Not in the file.
   std::shared_ptr<SpellCfg> spellCfg;
+
+  // The parsed configuration of an ".abi" (active) or ".pbi" (passive) file, read through the
+  // package store on first use and cached in spellCfg. A wrong extension logs
+  // "cfg extension is wrong" and the name; a cached configuration of the other kind gives none.
+  // Defined with the skill code of the battle, which owns the configuration types.
+  std::shared_ptr<::ActiveSkillCfg> ActiveSkillCfg();
+  std::shared_ptr<::PassiveSkillCfg> PassiveSkillCfg();
 
   static const TableSchema<SkillDefine>& Schema();
 };

@@ -40,6 +40,7 @@ ReplayFile FullReplay() {
   info.goldPosition = {0.1f, -2.5f, 1e-7f};
   info.powerSave = true;
   replay.inputs = {{0, "BuildTower", {1, 2, -65536}}, {0, "StartWave", {}}, {41, "SellTower", {1}}};
+  for (std::uint32_t i = 0; i < 1201; ++i) replay.stepDigests.push_back(i * 2654435761u);
   replay.outcome = ReplayOutcome{"won", 512, 5, 77, "123456789012345678901234567890", "ffee"};
   return replay;
 }
@@ -53,6 +54,7 @@ TEST(ReplayFileTest, EverythingWrittenIsReadBackEqual) {
   EXPECT_EQ(read.tablesDigest, "0a1b2c");
   EXPECT_EQ(read.inputs, written.inputs);
   EXPECT_EQ(read.outcome, written.outcome);
+  EXPECT_EQ(read.stepDigests, written.stepDigests);
   const BattleInfo& info = read.setup;
   EXPECT_EQ(info.battleMode, BattleMode::Challenge);
   EXPECT_EQ(info.best, 305);
@@ -80,6 +82,8 @@ TEST(ReplayFileTest, EverythingWrittenIsReadBackEqual) {
 TEST(ReplayFileTest, TextsThatAreNotReplaysAreRefusedWithTheLine) {
   const std::string good = FullReplay().Write();
   const std::string header = good.substr(0, good.find('\n') + 1);
+  std::string manyArgs;  // 256 more after the first: one too many
+  for (int i = 0; i < 256; ++i) manyArgs += ",0";
   struct Case {
     std::string text;
     std::string message;
@@ -93,10 +97,14 @@ TEST(ReplayFileTest, TextsThatAreNotReplaysAreRefusedWithTheLine) {
       {header + "{\"step\": -1, \"op\": \"A\", \"args\": []}\n", "line 2: \"step\" is negative"},
       {header + "{\"step\": 1, \"op\": \"\", \"args\": []}\n", "\"op\" must be a name"},
       {header + "{\"step\": 1, \"op\": \"A\", \"args\": [1.5]}\n", "\"args\" must be a whole number"},
-      {header + "{\"step\": 1, \"op\": \"A\", \"args\": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}\n", "\"args\" holds more than 16"},
+      {header + "{\"step\": 1, \"op\": \"A\", \"args\": [0" + manyArgs + "]}\n", "\"args\" holds more than 256"},
       {header + "{\"step\": 1, \"op\": \"A\"}\n", "line 2: \"args\" is missing"},
       {header + "{\"outcome\": {\"result\": \"draw\", \"steps\": 1, \"waves\": 1, \"kills\": 0, \"gold\": \"0\", \"digest\": \"\"}}\n",
        "\"result\" is won, lost or unfinished"},
+      {header + "{\"digests_from\": 1, \"digests\": \"0000000a\"}\n", "line 2: \"digests_from\" must continue at step 1"},
+      {header + "{\"digests_from\": 0, \"digests\": \"000000\"}\n", "words of 8 hex digits"},
+      {header + "{\"digests_from\": 0, \"digests\": \"\"}\n", "words of 8 hex digits"},
+      {header + "{\"digests_from\": 0, \"digests\": \"0000000g\"}\n", "must be hex digits"},
       {good + "{\"step\": 600, \"op\": \"A\", \"args\": []}\n", "nothing may follow the outcome"},
       {"{\"replay\": 1, \"level\": 1, \"mode\": \"arena\"}\n", "\"mode\" is pve or challenge"},
       {"{\"replay\": 1, \"level\": 4294967296}\n", "\"level\" is out of range"},

@@ -1,0 +1,1 @@
+{"skillActions": [{"actionType": 4, "buffArgs": {"id": 7}}]}

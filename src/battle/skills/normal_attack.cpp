@@ -1,0 +1,6 @@
+#include "battle/skills/normal_attack.h"
+
+void NormalAttack::StartSkill() {
+  ActiveSkill::StartSkill();
+  OnNormalAttackStart.Raise();
+}

@@ -1,0 +1,143 @@
+// The battle lab on the demo bundle: a level played headless with the default player, its replay
+// matching, a replay with one input moved or other tables reported with the step where the state
+// parts, balance runs that repeat for the same seed, and a battle picture with the towers where
+// the replay says they were built.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "battle/base/battle_func.h"
+#include "battle/lab/board_colours.h"
+#include "battle/lab/board_layout.h"
+#include "battle/lab/replay_file.h"
+#include "client/battle_command.h"
+#include "core/files.h"
+#include "picture/canvas.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBundle = std::string(RM_BINARY_DIR) + "/bundle";
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+};
+
+Outcome RunCommand(int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&), std::vector<std::string> args) {
+  args.insert(args.end(), {"--bundle", kBundle});
+  std::ostringstream out;
+  std::ostringstream error;
+  Outcome outcome;
+  outcome.status = command(args, out, error);
+  outcome.output = out.str() + error.str();
+  return outcome;
+}
+
+Outcome RunExecutable(const std::string& args) {
+  const std::string command = std::string(RM_BINARY_DIR) + "/bin/ravelmoor " + args + " --bundle " + kBundle + " 2>&1";
+  Outcome outcome;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return outcome;
+  char buffer[4096];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) outcome.output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+class BattleLabTest : public ::testing::Test {
+ protected:
+  std::string File(const std::string& name) const { return (dir.Path() / name).string(); }
+  testsupport::TempDir dir;
+};
+
+TEST_F(BattleLabTest, ARecordedBattleReplaysAndAnAlteredOneNamesTheStepWhereItParts) {
+  const std::string record = File("level1.jsonl");
+  const Outcome played = RunCommand(client::RunBattleCommand, {"--level", "1", "--seed", "7", "--record", record, "--snapshot", "50:" + File("s50.png")});
+  ASSERT_EQ(played.status, 0) << played.output;
+  EXPECT_NE(played.output.find("level 1 seed 7: "), std::string::npos) << played.output;
+  const ReplayFile replay = ReplayFile::Read(core::ReadFileText(record));
+  ASSERT_TRUE(replay.outcome.has_value());
+  ASSERT_FALSE(replay.inputs.empty());
+  EXPECT_EQ(replay.stepDigests.size(), static_cast<std::size_t>(replay.outcome->steps));
+
+  const Outcome same = RunCommand(client::RunReplayCommand, {record});
+  EXPECT_EQ(same.status, 0) << same.output;
+  EXPECT_NE(same.output.find("matches"), std::string::npos) << same.output;
+
+  // The first tower built one step later: the state parts right after the step it was moved past.
+  ReplayFile moved = replay;
+  std::size_t build = 0;
+  while (build < moved.inputs.size() && moved.inputs[build].op != "BuildTower") ++build;
+  ASSERT_LT(build, moved.inputs.size());
+  const std::int64_t original = moved.inputs[build].step;
+  ReplayInput input = moved.inputs[build];
+  moved.inputs.erase(moved.inputs.begin() + static_cast<std::ptrdiff_t>(build));
+  input.step = original + 1;
+  auto at = moved.inputs.begin();
+  while (at != moved.inputs.end() && at->step <= input.step) ++at;
+  moved.inputs.insert(at, input);
+  core::WriteFileAtomic(File("moved.jsonl"), moved.Write());
+  const Outcome differs = RunCommand(client::RunReplayCommand, {File("moved.jsonl")});
+  EXPECT_EQ(differs.status, 1) << differs.output;
+  EXPECT_NE(differs.output.find("the state first differs after step " + std::to_string(original + 1) + ";"), std::string::npos)
+      << differs.output;
+
+  ReplayFile otherTables = replay;
+  otherTables.tablesDigest = "0000";
+  core::WriteFileAtomic(File("tables.jsonl"), otherTables.Write());
+  const Outcome tables = RunCommand(client::RunReplayCommand, {File("tables.jsonl")});
+  EXPECT_EQ(tables.status, 1) << tables.output;
+  EXPECT_NE(tables.output.find("recorded with other tables"), std::string::npos) << tables.output;
+
+  // The picture after step 50: every tower built by then stands on its cell in its kind's colour.
+  const auto picture = picture::Canvas::ReadPng(File("s50.png"));
+  const BoardLayout layout{32, picture->Width() / 32, (picture->Height() - BoardLayout::kCaptionHeight) / 32};
+  std::size_t checked = 0;
+  for (const ReplayInput& given : replay.inputs) {
+    if (given.op != "BuildTower" || given.step >= 49) continue;
+    const picture::Point centre = layout.CellCentre(BattleFunc::Address2GridPos(static_cast<std::int32_t>(given.args[2])));
+    const picture::Rgba colour = picture->PixelAt(static_cast<int>(centre.x) + 8, static_cast<int>(centre.y) + 8);
+    EXPECT_TRUE(colour == board_colours::kMelee || colour == board_colours::kRange || colour == board_colours::kMagic)
+        << "tower " << given.args[0];
+    ++checked;
+  }
+  EXPECT_GT(checked, 0u);
+}
+
+TEST_F(BattleLabTest, BalanceRunsRepeatForTheSameSeed) {
+  const Outcome first = RunExecutable("battle --levels 1-2 --runs 2 --jobs 2 --seed 3 --csv " + File("a.csv"));
+  ASSERT_EQ(first.status, 0) << first.output;
+  const Outcome second = RunExecutable("battle --levels 1-2 --runs 2 --jobs 1 --seed 3 --csv " + File("b.csv"));
+  ASSERT_EQ(second.status, 0) << second.output;
+  const std::string rows = core::ReadFileText(File("a.csv"));
+  EXPECT_EQ(rows, core::ReadFileText(File("b.csv")));
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 5);  // the header and 2 x 2 runs
+  EXPECT_NE(rows.find("\n1,0,3,"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("\n2,1,4,"), std::string::npos) << rows;
+  EXPECT_TRUE(fs::exists(File("a.png")));
+  EXPECT_NE(first.output.find("level 2: 2 runs"), std::string::npos) << first.output;
+}
+
+TEST_F(BattleLabTest, UnreadableReplaysAndUnknownLevelsFail) {
+  core::WriteFileAtomic(File("bad.jsonl"), std::string("{\"replay\": 9}\n"));
+  const Outcome bad = RunCommand(client::RunReplayCommand, {File("bad.jsonl")});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.output.find("not a replay of version 1"), std::string::npos) << bad.output;
+  const Outcome level = RunCommand(client::RunBattleCommand, {"--level", "999"});
+  EXPECT_EQ(level.status, 1);
+  EXPECT_NE(level.output.find("999"), std::string::npos) << level.output;
+  EXPECT_EQ(RunCommand(client::RunReplayCommand, {}).status, 2);
+}
+
+}  // namespace
