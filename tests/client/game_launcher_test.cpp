@@ -358,6 +358,9 @@ TEST_F(PackageModeTest, ExtractsUpdatesAndReadsTheScriptFromThePackages) {
   EXPECT_TRUE(std::filesystem::exists(PersistentPackage("Lua/main.lua")));
   EXPECT_TRUE(Launcher()->UpdateFailed());
   EXPECT_EQ(console.Count(" Tips update failed"), 1u);
+  // The package steps drive the version label and the progress bar.
+  EXPECT_EQ(Launcher()->Version->GetComponent<engine::Text>()->text, "v" + PackageConfig::AppVersion + " c1.2.3");
+  EXPECT_GT(Launcher()->ProgressBar->Value(), 0.0f);
   EXPECT_EQ(console.Count("packaged script Startup"), 1u);
   EXPECT_EQ(calls_, (std::vector<std::string>{"Startup"}));
 }
