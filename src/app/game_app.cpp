@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include <exception>
+
 #include "app/log.h"
 #include "platform/engine/app.h"
 #include "platform/engine/scene_manager.h"
@@ -27,7 +29,12 @@ void GameApp::Quit() { engine::App::Quit(); }
 
 engine::Routine GameApp::RestartRoutine() {
   co_await engine::WaitFrame();
-  OnRestart.Raise();
+  // A failing handler must not leave the application without its launch scene.
+  try {
+    OnRestart.Raise();
+  } catch (const std::exception& e) {
+    Log::Error("Restart handler failed:", e.what());
+  }
   const auto load = engine::SceneManager::LoadScene(LaunchSceneReference, engine::SceneLoad::Replace,
                                                     kLaunchScenePriority);
   co_await engine::WaitFor(load);

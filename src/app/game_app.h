@@ -3,7 +3,8 @@
 // Restart() is ignored while a restart is under way. The restart routine waits one frame, raises
 // OnRestart (subscribers tear down scripts, network and packages), then loads the launch scene
 // replacing every loaded scene. If that load fails, "Load LaunchScene fail" is logged and the
-// restart stays marked as under way, so later Restart() calls are ignored.
+// restart stays marked as under way, so later Restart() calls are ignored. A handler that throws
+// is logged and the launch scene is loaded all the same.
 //
 // OnQuit is raised exactly once, when the engine is about to quit (after Quit() or any other
 // quit request).

@@ -5,7 +5,7 @@
 // when it is first opened.
 //
 // Package mode is on: each launch extracts the bundle's packages to the persistent folder when
-// needed and updates them from the content server (LaunchBoot); the manifest in force is set there.
+// needed and updates them from the content server (GameLauncher); the manifest in force is set there.
 #pragma once
 
 #include <cstddef>

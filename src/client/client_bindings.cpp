@@ -7,6 +7,7 @@
 #include "battle/base/util_bindings.h"
 #include "battle/bindings.h"
 #include "battle/hud/bindings.h"
+#include "client/launcher_bindings.h"
 #include "locale/bindings.h"
 #include "mvvm/bindings.h"
 #include "network/bindings.h"
@@ -24,13 +25,16 @@ void RegisterClientBindings() {
   registry.Use("package", Halvern::RegisterPackageBindings);
   registry.Use("network", Halvern::RegisterNetworkBindings);
   registry.Use("audio", Halvern::RegisterAudioBindings);
-  registry.Use("locale", Halvern::RegisterLocaleBindings);
   registry.Use("battle", RegisterBattleBindings);
   registry.Use("battle/agent", RegisterBattleAgentBindings);
   registry.Use("battle/hud", RegisterBattleHudBindings);
   registry.Use("battle/util", RegisterBattleUtilBindings);
   registry.Use("table", RegisterTableBindings);
   registry.Use("mvvm", Halvern::RegisterMvvmBindings);
+  // After battle/util and mvvm: the locale watchers take the interface helpers with them, whose
+  // members name the template loads that battle/util registers.
+  registry.Use("locale", Halvern::RegisterLocaleBindings);
+  registry.Use("client/launcher", Halvern::RegisterLauncherBindings);
   registry.Use("services", Halvern::RegisterServicesBindings);
   // Bad texts in the tables reach the game's error reporting while a script host is up; the
   // registry logs them itself either way.

@@ -10,11 +10,14 @@
 #include "app/log.h"
 #include "app/routine_runner.h"
 #include "app/update_manager.h"
+#include "client/boot_error.h"
 #include "client/client_bindings.h"
-#include "client/launch_scene.h"
+#include "client/launch_watch.h"
 #include "client/main_script.h"
+#include "platform/lua/scene_file.h"
 #include "client/stop_signal.h"
 #include "network/network_manager.h"
+#include "package/package_config.h"
 #include "package/package_loader.h"
 #include "platform/engine/app.h"
 #include "platform/engine/routine.h"
@@ -25,6 +28,8 @@ namespace client {
 namespace {
 
 using Halvern::Log;
+
+constexpr const char* kLaunchScene = Halvern::GameLauncher::kLaunchSceneName;
 
 std::string Seconds(double value) {
   char text[32];
@@ -143,19 +148,6 @@ std::string ServerLine(const ClientSummary& s) {
          std::to_string(drops) + (drops == 1 ? " time" : " times");
 }
 
-// The main script's Quit, once per launch whose Startup returned; a failure is the launch's.
-void NotifyScriptQuit(LaunchRecord& launch) {
-  if (!launch.startup || launch.quit) return;
-  try {
-    CallMainScript("Quit");
-    launch.quit = true;
-    launch.scriptFrames = MainScriptInteger("framesSeen");
-  } catch (const std::exception& e) {
-    if (launch.error.empty()) launch.error = std::string("main script: ") + e.what();
-    Log::Error("Main script Quit failed:", e.what());
-  }
-}
-
 std::string ScriptLine(const ClientSummary& s) {
   int started = 0, bootstrapped = 0, quit = 0;
   std::string frames;
@@ -169,6 +161,18 @@ std::string ScriptLine(const ClientSummary& s) {
   return std::string(kMainScript) + ": Startup " + std::to_string(started) + of + ", Bootstrap " +
          std::to_string(bootstrapped) + of + ", Quit " + std::to_string(quit) + of + " launches, each in a fresh VM" +
          (frames.empty() ? "" : "; frames the script counted: " + frames);
+}
+
+std::string StepsLines(const ClientSummary& s) {
+  std::string lines;
+  int number = 0;
+  for (const LaunchRecord& launch : s.launches) {
+    std::string steps;
+    for (const std::string& step : launch.steps) steps += (steps.empty() ? "" : " ") + step;
+    lines += std::string(lines.empty() ? "" : "\n                       ") + "launch " + std::to_string(++number) +
+             ": " + (steps.empty() ? std::string("none") : steps);
+  }
+  return lines.empty() ? "no launch" : lines;
 }
 
 std::string ViewLine(const ClientSummary& s) {
@@ -208,33 +212,25 @@ ClientSummary RunClient(const ClientOptions& options) {
 
   QuitOnStopSignal();
   RegisterClientBindings();
+  if (engine::lua::SceneFile::RegisterBundleScenes() == 0 || !engine::SceneManager::IsRegistered(kLaunchScene)) {
+    throw BootError("the bundle " + summary.bundle.bundlePath + " has no " + kLaunchScene + " in its Scenes folder");
+  }
   LaunchSettings launch;
   launch.server = options.server;
   launch.offline = options.offline;
   launch.idleWhileWaiting = options.fast;
-  RegisterLaunchScene(launch, summary.launches);
+  if (options.offline) {
+    Halvern::PackageConfig::ApiURL.clear();
+    Halvern::PackageConfig::DownloadRetriesMax = 1;
+  }
 
   Halvern::GameApp* app = Halvern::GameApp::Instance();
   app->LaunchSceneReference = kLaunchScene;
-  // The restart clean-up, in order: the main script's Quit, the connection, a fresh script VM,
-  // the packages; then GameApp reloads the launch scene.
-  app->OnRestart.Add([&summary] {
-    ++summary.restarts;
-    Log::Info("Restart: the main script quits; closing the connection, the script VM and the packages");
-    NotifyScriptQuit(summary.launches.back());
-    if (auto* network = Halvern::NetworkManager::Instance()) network->Reset();
-    if (auto* scripts = Halvern::LuaManager::Instance()) scripts->Reset();
-    Halvern::PackageLoader::Reset();
-  });
-  app->OnQuit.Add([&summary] {
-    summary.quitNotified = true;
-    NotifyScriptQuit(summary.launches.back());
-    Log::Info("Quitting after", engine::App::FrameCount(), "frames");
-  });
-
   // Restart halfway and quit at the end, each once the current launch has finished booting.
-  Halvern::UpdateManager::Instance()->OnUpdate.Add([&summary, app, restartFrame, frameCount] {
+  std::unique_ptr<LaunchWatch> watch;
+  const auto frameTick = [&summary, &watch, app, restartFrame, frameCount] {
     ++summary.hubCalls;
+    watch->CheckFrame();
     const std::int64_t frame = engine::App::FrameCount();
     Log::Debug("Frame", frame);
     const bool booted = !app->IsRestarting() && !summary.launches.empty() && summary.launches.back().finished;
@@ -244,8 +240,30 @@ ClientSummary RunClient(const ClientOptions& options) {
     } else if (frame >= frameCount) {
       engine::App::Quit();
     }
+  };
+  // The restart clean-up empties the per-frame hub and stops the routine runner's routines:
+  // each launch subscribes the run's frame tick and starts its heartbeat again when they are gone.
+  core::Event<>::Id tick = 0;
+  engine::RoutineHandle heartbeat;
+  const auto keepRunning = [&summary, &tick, &heartbeat, frameTick] {
+    if (Halvern::UpdateManager* hub = Halvern::UpdateManager::Instance()) {
+      hub->OnUpdate.Remove(tick);
+      tick = hub->OnUpdate.Add(frameTick);
+    }
+    Halvern::RoutineRunner* routines = Halvern::RoutineRunner::Instance();
+    if (routines != nullptr && !heartbeat.IsRunning()) heartbeat = routines->StartRoutine(Heartbeat(summary.heartbeats));
+  };
+  watch = std::make_unique<LaunchWatch>(launch, summary.launches, keepRunning);
+  keepRunning();
+  // The launcher's handlers do the restart clean-up and call the main script's Quit.
+  app->OnRestart.Add([&summary] {
+    ++summary.restarts;
+    Log::Info("Restart: the main script quits; closing the connection, the script VM and the packages");
   });
-  Halvern::RoutineRunner::Instance()->StartRoutine(Heartbeat(summary.heartbeats));
+  app->OnQuit.Add([&summary] {
+    summary.quitNotified = true;
+    Log::Info("Quitting after", engine::App::FrameCount(), "frames");
+  });
 
   Log::Infof("Booting: {0} frames at {1} fps, {2}", frameCount, options.fps,
              options.fast ? "as fast as possible" : "paced in real time");
@@ -263,6 +281,7 @@ ClientSummary RunClient(const ClientOptions& options) {
   app->Quit();
   summary.restartFinished = summary.restarts > 0 && !app->IsRestarting();
   summary.stopSignal = StopSignalReceived();
+  watch.reset();
   engine::App::Reset();
   return summary;
 }
@@ -279,6 +298,7 @@ void PrintSummary(const ClientSummary& s, std::ostream& out) {
       << "  bundle               " << s.bundle.bundlePath << ": content " << s.bundle.contentVersion
       << " for application " << s.bundle.appVersion << ", " << s.bundle.packageCount << " packages in the manifest\n"
       << "  persistent data      " << s.bundle.persistentPath << "\n"
+      << "  launch steps         " << StepsLines(s) << "\n"
       << "  content packages     " << ContentLines(s) << "\n"
       << "  language file        " << LanguageLine(s) << "\n"
       << "  config tables        " << ConfigLine(s) << "\n"

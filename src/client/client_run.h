@@ -1,10 +1,12 @@
 // The client run: points the client at its bundle, boots the application services on the
-// headless engine and loads the launch scene, whose LaunchBoot boots each launch (content read
-// through the package store, the main script started, a conversation with the game server when
-// one is given, the main script bootstrapped). It runs the frames the options ask for,
-// restarting once halfway, quits and reports. The restart and the end both wait until the
-// current launch has finished booting (each step is bounded). Restart and quit call the main
-// script's Quit; a restart then closes the connection, the script VM and the packages.
+// headless engine and loads the bundle's launch scene ("Scenes/LaunchScene.json"), whose
+// GameLauncher boots each launch the way a device does (language, version check, package
+// extraction and update, script loader, the main script's Startup, the game server connection,
+// Bootstrap); LaunchWatch records what each launch did and, after the bootstrap, the demo's own
+// steps (DemoSession). It runs the frames the options ask for, restarting once halfway, quits
+// and reports. The restart and the end both wait until the current launch has finished (each
+// step is bounded). The launcher's handlers call the main script's Quit on restart and quit; a
+// restart then closes the connection, the script VM and the packages.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +17,7 @@
 
 #include "client/bundle_setup.h"
 #include "client/client_options.h"
-#include "client/launch_boot.h"
+#include "client/launch_record.h"
 #include "client/server_address.h"
 
 namespace client {

@@ -12,7 +12,6 @@
 namespace client {
 
 struct ContentRecord {
-  bool localeCopied = false;   // the language file's package was copied ahead of the extraction
   bool extracted = false;      // a full extraction ran (first start, new application, cut short)
   std::size_t packagesCopied = 0;
   std::string versionBefore;   // content version in force after the extraction
@@ -20,7 +19,6 @@ struct ContentRecord {
   Halvern::PackageUpdateStats update;
   std::string versionAfter;    // content version in force once the update ended
   std::vector<std::int32_t> progress;
-  std::vector<std::string> errorTips;
 };
 
 }  // namespace client

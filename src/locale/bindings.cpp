@@ -8,6 +8,10 @@
 #include "locale/locale_code.h"
 #include "locale/localization.h"
 #include "locale/localize.h"
+#include "locale/localize_image.h"
+#include "locale/localize_watchers.h"
+#include "mvvm/bindings.h"
+#include "platform/lua/asset_json.h"
 #include "platform/engine/type_info.h"
 #include "platform/engine/ui/bindings.h"
 #include "platform/lua/binding.h"
@@ -47,6 +51,24 @@ void RegisterLocaleBindings(Registry& registry) {
       .Method("Refresh", &Localize::Refresh);
 
   engine::TypeRegistry::Register<Localize>();
+
+  registry.Class<LocalizeImage>("Halvern.LocalizeImage")
+      .Base<engine::Component>()
+      .Field("Atlas", &LocalizeImage::Atlas)
+      .Property("Key", &LocalizeImage::Key, &LocalizeImage::SetKey)
+      .Property("ShouldRelease", &LocalizeImage::ShouldRelease)
+      .Method("Refresh", &LocalizeImage::Refresh);
+  engine::TypeRegistry::Register<LocalizeImage>();
+
+  registry.Use("mvvm", RegisterMvvmBindings);  // the watcher base
+  registry.Class<LocalizeWatcher>("Halvern.LocalizeWatcher")
+      .Base<MVVM::ViewWatcher>()
+      .Field("Target", &LocalizeWatcher::Target);
+  engine::TypeRegistry::Register<LocalizeWatcher>();
+  registry.Class<LocalizeArgsWatcher>("Halvern.LocalizeArgsWatcher")
+      .Base<MVVM::ViewWatcher>()
+      .Field("Target", &LocalizeArgsWatcher::Target);
+  engine::TypeRegistry::Register<LocalizeArgsWatcher>();
 }
 
 }  // namespace Halvern

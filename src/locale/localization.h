@@ -58,6 +58,9 @@ class Localization {
   static void SetLanguage(SystemLanguage language);
   static void Reload();
 
+  // Texts of the loaded language; 0 before the first load.
+  static std::size_t TextCount() { return localizeDict_ ? localizeDict_->size() : 0; }
+
   static bool TryGet(std::string_view key, std::string& value);
   // None when the key is missing or no language is loaded.
   static std::optional<std::string> Get(std::string_view key);

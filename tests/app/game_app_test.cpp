@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "app/update_manager.h"
 #include "platform/engine/app.h"
 #include "platform/engine/console.h"
@@ -16,7 +18,8 @@ using Halvern::GameApp;
 void Frame() { engine::App::Frame(1.0f / 30.0f); }
 
 // GameApp lives for the whole process, and a failed restart blocks restarts for good, so the
-// whole restart story is one test: two restarts that work, then one whose load fails.
+// whole restart story is one test: restarts that work, one with a failing handler, then one
+// whose load fails.
 TEST(GameAppTest, RestartReloadsTheLaunchSceneOnceAndAFailedLoadBlocksLaterRestarts) {
   int builds = 0;
   engine::SceneManager::Register("AppTest.Launch", [&](engine::Scene&) {
@@ -64,11 +67,21 @@ TEST(GameAppTest, RestartReloadsTheLaunchSceneOnceAndAFailedLoadBlocksLaterResta
   EXPECT_EQ(builds, 3);
   EXPECT_FALSE(app->IsRestarting());
 
+  // A handler that raises is logged, and the launch scene is loaded all the same.
   engine::ConsoleCapture console;
+  const auto failing = app->OnRestart.Add([] { throw std::runtime_error("quit went wrong"); });
+  app->Restart();
+  for (int i = 0; i < 3; ++i) Frame();
+  app->OnRestart.Remove(failing);
+  EXPECT_EQ(restarts, 3);
+  EXPECT_EQ(builds, 4);
+  EXPECT_FALSE(app->IsRestarting());
+  EXPECT_EQ(console.Count("Restart handler failed: quit went wrong"), 1u);
+
   app->LaunchSceneReference = "AppTest.NoSuchScene";
   app->Restart();
   for (int i = 0; i < 3; ++i) Frame();
-  EXPECT_EQ(restarts, 3);
+  EXPECT_EQ(restarts, 4);
   EXPECT_TRUE(app->IsRestarting());
   bool errorLine = false;
   for (const auto& line : console.Lines()) {
@@ -79,8 +92,8 @@ TEST(GameAppTest, RestartReloadsTheLaunchSceneOnceAndAFailedLoadBlocksLaterResta
   app->LaunchSceneReference = "AppTest.Launch";
   app->Restart();
   for (int i = 0; i < 3; ++i) Frame();
-  EXPECT_EQ(restarts, 3);
-  EXPECT_EQ(builds, 3);
+  EXPECT_EQ(restarts, 4);
+  EXPECT_EQ(builds, 4);
   engine::Destroy(survivorRef);
   Frame();
 }

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "client/boot_error.h"
-#include "client/language_file.h"
 #include "client_test_bundle.h"
 #include "core/files.h"
+#include "locale/localization.h"
 #include "package/package_config.h"
 #include "package/package_loader.h"
 #include "package/package_manifest.h"
@@ -18,7 +18,8 @@
 namespace {
 
 using client::BootError;
-using client::ReadLanguageFile;
+using Halvern::Localization;
+using Halvern::LocalizationError;
 using client::SetupBundle;
 using Halvern::PackageConfig;
 using Halvern::PackageLoader;
@@ -67,11 +68,10 @@ TEST_F(BundleSetupTest, SetsFoldersSettingsAndManifestAndReadsThroughThePackages
   std::filesystem::copy(Bundle() / "Packages", std::filesystem::path(persistent) / "Packages",
                         std::filesystem::copy_options::recursive);
 
-  const client::LanguageFile language = ReadLanguageFile("en");
-  EXPECT_EQ(language.path, "Locales/en.json");
-  EXPECT_EQ(language.texts.size(), 2u);
-  EXPECT_EQ(language.Text("RetryConnect"), "Again…");
-  EXPECT_EQ(language.Text("NoSuchKey"), "NoSuchKey");
+  Localization::SetLanguage(10);
+  EXPECT_EQ(Localization::TextCount(), 2u);
+  EXPECT_EQ(Localization::Get("RetryConnect"), "Again…");
+  Localization::Reset();
 }
 
 TEST_F(BundleSetupTest, RefusesBundlesItCannotUse) {
@@ -112,27 +112,35 @@ TEST_F(BundleSetupTest, RefusesBundlesItCannotUse) {
   }
 }
 
-TEST_F(BundleSetupTest, LanguageFilesThatAreMissingMalformedOrRefusedAreBootErrors) {
+// The launcher reads the language through the packages set up here.
+TEST_F(BundleSetupTest, LanguageFilesThatAreMissingMalformedOrRefusedLeaveTheLanguageAsItWas) {
   clienttest::BuildBundle(Bundle(), kContent);
   SetupBundle(Bundle().string(), (dir_ / "persistent").string());
   // Read in place from the bundle, verified against its manifest, as with package mode off.
   PackageConfig::EnablePackageMode = false;
   PackageLoader::SetPackageRoot((Bundle() / "Packages").string());
   PackageLoader::PackageManifest = Halvern::PackageManifest::Load(Bundle() / "Packages.manifest");
-  const std::vector<std::pair<const char*, const char*>> cases{
-      {"it", "is not in the bundle's packages"},
-      {"fr", "is not a JSON object of texts"},
-      {"es", "is not a JSON object of texts"},
-      {"de", "the text of \"ConnectSuccess\" is not a string"},
+  Localization::SetLanguage(10);
+  ASSERT_EQ(Localization::Get("RetryConnect"), "Again…");
+
+  engine::ConsoleCapture console;
+  Localization::SetLanguage(21);  // Italian: no file
+  EXPECT_EQ(console.Count("Load localize file Locales/it.json failed"), 1u);
+  const std::vector<std::pair<Halvern::SystemLanguage, const char*>> malformed{
+      {14, "is not a JSON object"},
+      {34, "is not valid JSON"},
+      {15, "the value of \"ConnectSuccess\" is not a string"},
   };
-  for (const auto& [code, message] : cases) {
+  for (const auto& [language, message] : malformed) {
     try {
-      ReadLanguageFile(code);
-      ADD_FAILURE() << code << ": accepted";
-    } catch (const BootError& e) {
-      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << code << ": " << e.what();
+      Localization::SetLanguage(language);
+      ADD_FAILURE() << language << ": accepted";
+    } catch (const LocalizationError& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << language << ": " << e.what();
     }
   }
+  EXPECT_EQ(Localization::Language(), 10);
+  EXPECT_EQ(Localization::Get("RetryConnect"), "Again…");
 
   // A package that no longer matches the manifest is refused, and logged, at every attempt.
   const std::filesystem::path package = Bundle() / "Packages" / PackageLoader::ResolvePackage("Locales/en.json");
@@ -140,10 +148,12 @@ TEST_F(BundleSetupTest, LanguageFilesThatAreMissingMalformedOrRefusedAreBootErro
   bytes[bytes.size() / 2] ^= 0x01;
   core::WriteFileAtomic(package, bytes);
   PackageLoader::Reset();
-  engine::ConsoleCapture console;
-  EXPECT_THROW(ReadLanguageFile("en"), BootError);
-  EXPECT_THROW(ReadLanguageFile("en"), BootError);
+  Localization::Reload();
+  Localization::Reload();
   EXPECT_EQ(console.Count("package verify failed: " + PackageLoader::ResolvePackage("Locales/en.json")), 2u);
+  EXPECT_EQ(console.Count("Load localize file Locales/en.json failed"), 2u);
+  EXPECT_EQ(Localization::Get("RetryConnect"), "Again…");
+  Localization::Reset();
 }
 
 }  // namespace

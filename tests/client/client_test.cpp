@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include <sstream>
@@ -97,7 +99,8 @@ TEST(ClientRunTest, BootsOnTheDemoBundleTalksToTheServerRestartsOnceHalfwayAndQu
   EXPECT_GE(s.frames, 120);
   EXPECT_NEAR(s.gameSeconds, static_cast<double>(s.frames) / 30.0, 1e-3);
   EXPECT_EQ(s.hubCalls, s.frames);
-  EXPECT_GE(s.heartbeats, 4);
+  // The restart clean-up stops the routine runner's routines; each launch starts its own beat.
+  EXPECT_GE(s.heartbeats, 2);
   EXPECT_EQ(s.restarts, 1);
   EXPECT_TRUE(s.restartFinished);
   EXPECT_TRUE(s.quitNotified);
@@ -113,6 +116,16 @@ TEST(ClientRunTest, BootsOnTheDemoBundleTalksToTheServerRestartsOnceHalfwayAndQu
     const client::LaunchRecord& launch = s.launches[i];
     SCOPED_TRACE("launch " + std::to_string(i + 1));
     EXPECT_TRUE(launch.finished) << launch.error;
+    // The launcher's steps as a device takes them; the main scene's load runs beside the boot
+    // and finishes once, before the launch scene goes.
+    std::vector<std::string> boot = launch.steps;
+    const auto loaded = std::find(boot.begin(), boot.end(), "LoadMainSceneFinish");
+    ASSERT_NE(loaded, boot.end());
+    EXPECT_LT(loaded - boot.begin(), std::find(boot.begin(), boot.end(), "UnloadLaunchScene") - boot.begin());
+    boot.erase(loaded);
+    EXPECT_EQ(boot, (std::vector<std::string>{"StartLaunch", "LoadMainScene", "SetupLocalization", "CheckAppVersion",
+                                              "ExtractPackage", "UpdatePackage", "SetupLuaLoader", "Startup",
+                                              "ConnectSuccess", "UnloadLaunchScene", "Bootstrap"}));
     EXPECT_EQ(launch.languageFile, "Locales/en.json");
     EXPECT_EQ(launch.languageTexts, source.size());
     // The main script talks to the server through the network front; the server's own report
@@ -132,12 +145,12 @@ TEST(ClientRunTest, BootsOnTheDemoBundleTalksToTheServerRestartsOnceHalfwayAndQu
     ASSERT_TRUE(launch.scriptFrames);
   }
   // The demo script counts the frames of its own VM: the second launch starts from zero, and
-  // between them the two VMs saw every frame but those each launch spent on its packages
-  // before the script started (the first launch extracts them, a copy per frame).
+  // the two VMs saw no more frames than the run had, most of them (the rest went to the boot
+  // before each script started: extraction, a copy per frame, and the web requests).
   EXPECT_LT(*s.launches[1].scriptFrames, s.frames);
   const std::int64_t seen = *s.launches[0].scriptFrames + *s.launches[1].scriptFrames;
   EXPECT_LE(seen, s.frames);
-  EXPECT_GE(seen, s.frames - 16);
+  EXPECT_GE(seen, s.frames / 2);
   EXPECT_EQ(console.Count(" main.Startup {"), 2u);
   // The script reads the language file through the package store itself.
   EXPECT_EQ(console.Count("\"texts\":" + std::to_string(source.size())), 2u);
@@ -186,6 +199,7 @@ TEST(ClientRunTest, BootsOnTheDemoBundleTalksToTheServerRestartsOnceHalfwayAndQu
   EXPECT_NE(out.str().find("main: Startup 2 of 2, Bootstrap 2 of 2, Quit 2 of 2 launches"), std::string::npos)
       << out.str();
   EXPECT_NE(out.str().find("status               ok"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("launch steps         launch 1: StartLaunch LoadMainScene"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -199,7 +199,10 @@ TEST_F(RavelmoorProcessTest, TablesThatAreMissingOrDamagedFailTheLaunch) {
   };
   for (const auto& [table, message] : cases) {
     clienttest::TempDir dir;
-    std::map<std::string, std::string> files{{"Locales/en.json", "{}"}};
+    // The demo loads the tables once the main script is bootstrapped.
+    std::map<std::string, std::string> files{
+        {"Locales/en.json", "{}"},
+        {"Lua/main.lua", "return { Startup = function() end, Bootstrap = function() end, Quit = function() end }"}};
     if (!table.empty()) files["Config.bin"] = table;
     clienttest::BuildBundle(dir.Path(), files);
     // A device of its own: with the same application version, a device that holds extracted

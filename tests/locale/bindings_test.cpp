@@ -68,4 +68,26 @@ TEST_F(LocaleBindingsTest, ScriptsDriveALocalizeComponent) {
             "Hi 12 [nope] Hi 7 greet 7");
 }
 
+TEST_F(LocaleBindingsTest, ScriptsReachTheLocalizedPictureAndTheWatchers) {
+  EXPECT_EQ(Run(R"(
+    Halvern.Localization.Language = 10
+    local object = Engine.SceneObject("Title")
+    local label = object:AddComponent(Engine.Text)
+    local localize = object:AddComponent(Halvern.Localize)
+    local keys = object:AddComponent(Halvern.LocalizeWatcher)
+    local args = object:AddComponent(Halvern.LocalizeArgsWatcher)
+    keys.Target = localize
+    args.Target = localize
+    keys:OnModelChanged({"greet", "3"})
+    local first = label.text
+    args:OnModelChanged(9)
+    local picture = Engine.SceneObject("Flag")
+    picture:AddComponent(Engine.Image)
+    local image = picture:AddComponent(Halvern.LocalizeImage)
+    image.Key = "flag"
+    return first .. " " .. label.text .. " " .. image.Key .. " " .. tostring(image.ShouldRelease)
+  )"),
+            "Hi 3 Hi 9 flag false");
+}
+
 }  // namespace

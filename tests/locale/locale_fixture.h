@@ -34,8 +34,8 @@ class LocaleTest : public ::testing::Test {
 
   void SetUp() override {
     Halvern::PackageSources sources;
-    sources.AddBytes("Locales/en.json", core::ToBytes(R"({"greet":"Hi {0}","pair":"Hi {1}","plain":"Hello"})"));
-    sources.AddBytes("Locales/de.json", core::ToBytes(R"({"greet":"Hallo {0}","plain":"Guten Tag"})"));
+    sources.AddBytes("Locales/en.json", core::ToBytes(R"({"greet":"Hi {0}","pair":"Hi {1}","plain":"Hello","flag":"Flags/en","gemName":"gem"})"));
+    sources.AddBytes("Locales/de.json", core::ToBytes(R"({"greet":"Hallo {0}","plain":"Guten Tag","flag":"Flags/de","gemName":"gem"})"));
     sources.AddBytes("Locales/fr.json", core::ToBytes(R"({"greet":{"nested":1}})"));
     Halvern::PackageBuilder::Build(sources, dir_ / "bundle", {"1.0.0", "1.0.0", ""});
     Halvern::PackageLoader::PackageManifest = nullptr;

@@ -13,6 +13,8 @@
 
 #include "core/event.h"
 #include "platform/engine/pending_operation.h"
+#include "platform/engine/device_settings.h"
+#include "platform/engine/font.h"
 #include "platform/engine/frame_clock.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine_scheduler.h"
@@ -85,6 +87,8 @@ class World {
   std::function<void(const std::string&)> openUrlHandler;
   std::string platformName = "Linux";
   std::optional<std::int32_t> deviceLanguage;  // set in code; else the build setting
+  DeviceSettings device;
+  core::Event<const Font&> fontAtlasRebuilt;
 
  private:
   using Hook = void (Component::*)();
