@@ -20,7 +20,7 @@ namespace client {
 class LabPlayer {
  public:
   static constexpr const char* kDefaultModule = "Lab.simple_player";
-  static constexpr int kStartGold = 300;
+  static constexpr int kStartGold = 200;
 
   // The file's module, or the default module when file is empty. Throws BootError when it
   // cannot be found or returns no table; script errors as raised.

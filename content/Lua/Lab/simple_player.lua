@@ -6,9 +6,9 @@
 
 local Player = {}
 
-local BUILD_COST = 100
-local BUILD_STEP = 25     -- each tower costs this much more than the one before
-local UPGRADE_COST = 150  -- times the level reached
+local BUILD_COST = 20
+local BUILD_STEP = 5      -- each tower costs this much more than the one before
+local UPGRADE_COST = 25   -- times the level reached
 local THINK_EVERY = 5     -- steps between two looks at the gold
 
 function Player.Start(battle, lab)

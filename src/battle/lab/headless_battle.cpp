@@ -16,6 +16,7 @@
 #include "battle/map.h"
 #include "battle/map/map_path.h"
 #include "battle/pool/ez_pool.h"
+#include "battle/rules/battle_property.h"
 #include "battle/lab/battle_digest.h"
 #include "battle/units/tower.h"
 #include "platform/engine/scene_object.h"
@@ -165,15 +166,16 @@ HeadlessBattle::HeadlessBattle(BattleInfo info) {
     tally->lastWave = battle_->battleInfo.wave;
   });
   events.MonsterSpawned.Add([tally](std::int32_t) { ++tally->monstersSpawned; });
-  events.DamageEvent.Add([this, tally](std::int32_t id, bool isTower, const core::BigInteger& value) {
+  events.DamageEvent.Add([this, tally](std::int32_t type, bool isTower, const core::BigInteger& value) {
     if (!isTower) return;
-    // The standing tower of that id, else the kind it had (damage may land after a sale).
-    for (const auto& unit : battle_->towers) {
-      const auto tower = std::dynamic_pointer_cast<Tower>(unit);
-      if (tower && tower->towerId == id) towerKinds_[id] = tower->towerKind;
+    // Tower damage is reported by the tower's type; its kind comes from that type's row.
+    auto kind = towerKinds_.find(type);
+    if (kind == towerKinds_.end()) {
+      const auto row = battle_->Tables().GetTowerByType(type, nullptr);
+      if (!row) return;
+      kind = towerKinds_.emplace(type, BattleProperty::KindOf(row->Kind)).first;
     }
-    const auto kind = towerKinds_.find(id);
-    if (kind != towerKinds_.end()) tally->damageByKind[kind->second] += value;
+    tally->damageByKind[kind->second] += value;
   });
 }
 

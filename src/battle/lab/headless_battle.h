@@ -89,6 +89,7 @@ class HeadlessBattle {
   BattleAgent* agent_ = nullptr;
   std::shared_ptr<Battle> battle_;
   std::shared_ptr<BattleTally> tally_ = std::make_shared<BattleTally>();
+  // Tower kinds by tower type, for the damage tally.
   std::map<std::int32_t, TowerKind> towerKinds_;
   std::vector<ReplayInput> inputs_;
   std::vector<std::uint32_t> stepDigests_;
