@@ -115,6 +115,30 @@ TEST_F(BattleLabTest, ARecordedBattleReplaysAndAnAlteredOneNamesTheStepWhereItPa
   EXPECT_GT(checked, 0u);
 }
 
+// The first level is won by the default player, the same way both times; a player who only
+// starts the waves loses it.
+TEST_F(BattleLabTest, TheDefaultPlayerWinsTheFirstLevelAndOneWhoBuildsNothingLosesIt) {
+  for (const char* name : {"won1.jsonl", "won2.jsonl"}) {
+    // Separate processes: the script host lives once per process.
+    const Outcome won = RunExecutable("battle --level 1 --seed 2 --record " + File(name));
+    ASSERT_EQ(won.status, 0) << won.output;
+    EXPECT_NE(won.output.find("level 1 seed 2: won, 10 wave(s) started"), std::string::npos) << won.output;
+  }
+  const ReplayFile first = ReplayFile::Read(core::ReadFileText(File("won1.jsonl")));
+  const ReplayFile second = ReplayFile::Read(core::ReadFileText(File("won2.jsonl")));
+  EXPECT_EQ(first.stepDigests, second.stepDigests);
+  EXPECT_EQ(first.inputs.size(), second.inputs.size());
+
+  core::WriteFileAtomic(File("idle.lua"), std::string(R"(
+    local P = {}
+    function P.Start(battle, lab) battle:Input("SpawnWave", { lab.level, 1 }) end
+    return P
+  )"));
+  const Outcome idle = RunExecutable("battle --level 1 --seed 2 --player " + File("idle.lua"));
+  ASSERT_EQ(idle.status, 0) << idle.output;
+  EXPECT_NE(idle.output.find("level 1 seed 2: lost, 1 wave(s) started, 0 kills"), std::string::npos) << idle.output;
+}
+
 TEST_F(BattleLabTest, BalanceRunsRepeatForTheSameSeed) {
   const Outcome first = RunExecutable("battle --levels 1-2 --runs 2 --jobs 2 --seed 3 --csv " + File("a.csv"));
   ASSERT_EQ(first.status, 0) << first.output;
