@@ -75,6 +75,9 @@ end
 function player.NewLevel(options)
   local levelId = options.level
   local log = options.onEvent or function() end
+  -- The battle takes its models from the pool registry; the demo registers no pools, but
+  -- without a registry every spawn would log an error.
+  if not EzPool.instance then EzPool() end
   local report = {
     level = levelId,
     waves = 0,
