@@ -17,7 +17,11 @@
 #include "battle/lab/board_colours.h"
 #include "battle/lab/board_layout.h"
 #include "battle/lab/replay_file.h"
+#include "battle/lab/headless_battle.h"
+#include "battle/lab/replay_check.h"
 #include "client/battle_command.h"
+#include "client/battle_options.h"
+#include "client/headless_play.h"
 #include "core/files.h"
 #include "picture/canvas.h"
 #include "temp_dir.h"
@@ -137,6 +141,31 @@ TEST_F(BattleLabTest, TheDefaultPlayerWinsTheFirstLevelAndOneWhoBuildsNothingLos
   const Outcome idle = RunExecutable("battle --level 1 --seed 2 --player " + File("idle.lua"));
   ASSERT_EQ(idle.status, 0) << idle.output;
   EXPECT_NE(idle.output.find("level 1 seed 2: lost, 1 wave(s) started, 0 kills"), std::string::npos) << idle.output;
+}
+
+// A battle checked against its replay in the process that played it, more than once, with the
+// played battle still alive and after it was dropped.
+TEST_F(BattleLabTest, AReplayMatchesInTheProcessThatPlayedIt) {
+  client::LabSession session(kBundle, false);
+  const client::BattleOptions options;
+  client::PlayedBattle played = client::PlayHeadless(options, 1, 0, 4);
+  ReplayFile replay;
+  replay.level = 1;
+  replay.mode = options.mode;
+  replay.seed = 4;
+  replay.tablesDigest = session.Tables();
+  replay.setup = played.battle->Setup();
+  replay.inputs = played.battle->Inputs();
+  replay.stepDigests = played.battle->StepDigests();
+  replay.outcome = OutcomeOf(*played.battle);
+  // Checked again and again from the same set-up, as a benchmark does.
+  for (int round = 0; round < 2; ++round) {
+    const ReplayCheck alive = CheckReplay(replay, session.Tables());
+    EXPECT_TRUE(alive.Matches()) << "round " << round << ": " << alive.firstDifferentStep.value_or(-1) << " " << alive.error;
+  }
+  played.battle.reset();
+  const ReplayCheck dropped = CheckReplay(replay, session.Tables());
+  EXPECT_TRUE(dropped.Matches()) << dropped.firstDifferentStep.value_or(-1) << " " << dropped.error;
 }
 
 TEST_F(BattleLabTest, BalanceRunsRepeatForTheSameSeed) {

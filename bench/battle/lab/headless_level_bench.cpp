@@ -18,10 +18,10 @@ namespace {
 constexpr std::int32_t kLevel = 1;
 constexpr std::uint32_t kSeed = 1;
 
-client::LabSession& Session() {
-  static client::LabSession session(RM_BUNDLE_DIR, false);
-  return session;
-}
+// Made by main before the benchmarks run and ended before the program's statics are.
+client::LabSession* session = nullptr;
+
+client::LabSession& Session() { return *session; }
 
 void Count(benchmark::State& state, std::int64_t steps) {
   state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
@@ -43,15 +43,20 @@ BENCHMARK(BM_LevelWithLuaPlayer)->Unit(benchmark::kMillisecond);
 
 void BM_SameLevelReplayedWithoutScripts(benchmark::State& state) {
   Session();
-  const client::PlayedBattle played = client::PlayHeadless(client::BattleOptions{}, kLevel, 0, kSeed);
+  const client::BattleOptions options;
+  client::PlayedBattle played = client::PlayHeadless(options, kLevel, 0, kSeed);
   ReplayFile replay;
   replay.level = kLevel;
+  replay.mode = options.mode;
   replay.seed = kSeed;
   replay.tablesDigest = Session().Tables();
   replay.setup = played.battle->Setup();
   replay.inputs = played.battle->Inputs();
   replay.stepDigests = played.battle->StepDigests();
   replay.outcome = OutcomeOf(*played.battle);
+  played.battle.reset();
+  // Through its text, as a replay file reaches the replay command.
+  replay = ReplayFile::Read(replay.Write());
   std::int64_t steps = 0;
   for (auto _ : state) {
     const ReplayCheck check = CheckReplay(replay, Session().Tables());
@@ -64,4 +69,13 @@ BENCHMARK(BM_SameLevelReplayedWithoutScripts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  client::LabSession lab(RM_BUNDLE_DIR, false);
+  session = &lab;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  session = nullptr;
+  return 0;
+}

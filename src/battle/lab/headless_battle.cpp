@@ -119,7 +119,11 @@ static const std::unordered_map<std::string, InputKind>& InputKinds() {
   return kinds;
 }
 
-HeadlessBattle::HeadlessBattle(BattleInfo info) {
+HeadlessBattle::HeadlessBattle(const BattleInfo& given) {
+  // The battle gets a copy of its own: the agent's meta-game inputs (tower levels, forges...)
+  // change the record's lists, which the caller's record (a replay's set-up, played again and
+  // again) shares otherwise.
+  BattleInfo info = CopySetup(given);
   if (info.battleMode != BattleMode::Challenge && !info.rainbow) info.rainbow = std::make_shared<Rainbow>();
   setup_ = CopySetup(info);
   // Models come from the pools when the content registered some; without a registry every

@@ -48,7 +48,7 @@ class HeadlessBattle {
   // its mapId, the random source's seed its seed. A normal battle without a rainbow record gets
   // a locked one. The monster paths are the record's, else those searched on the empty map.
   // Throws what the agent throws for a record it cannot use.
-  explicit HeadlessBattle(BattleInfo info);
+  explicit HeadlessBattle(const BattleInfo& given);
   ~HeadlessBattle();
   HeadlessBattle(const HeadlessBattle&) = delete;
   HeadlessBattle& operator=(const HeadlessBattle&) = delete;
