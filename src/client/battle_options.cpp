@@ -29,6 +29,12 @@ SnapshotRequest ParseSnapshot(const std::string& text) {
 
 }  // namespace
 
+BattleMode ParseBattleMode(const std::string& text) {
+  if (text == "pve") return BattleMode::Pve;
+  if (text == "challenge") return BattleMode::Challenge;
+  throw UsageError("--mode is pve or challenge, not \"" + text + "\"");
+}
+
 std::vector<std::int32_t> ParseLevelList(const std::string& text) {
   std::vector<std::int32_t> levels;
   std::size_t start = 0;
@@ -70,14 +76,7 @@ BattleOptions ParseBattleOptions(const std::vector<std::string>& args) {
       o.levels = ParseLevelList(value());
       haveLevels = true;
     } else if (arg == "--mode") {
-      const std::string& mode = value();
-      if (mode == "pve") {
-        o.mode = BattleMode::Pve;
-      } else if (mode == "challenge") {
-        o.mode = BattleMode::Challenge;
-      } else {
-        throw UsageError("--mode is pve or challenge, not \"" + mode + "\"");
-      }
+      o.mode = ParseBattleMode(value());
     } else if (arg == "--player") {
       o.player = value();
     } else if (arg == "--seed") {

@@ -40,6 +40,8 @@ struct BattleOptions {
 BattleOptions ParseBattleOptions(const std::vector<std::string>& args);
 // "1-10", "3", "1,4,7-9": level ids, in order, without repeats. Throws UsageError.
 std::vector<std::int32_t> ParseLevelList(const std::string& text);
+// "pve" or "challenge". Throws UsageError.
+BattleMode ParseBattleMode(const std::string& text);
 
 const char* BattleUsage();
 

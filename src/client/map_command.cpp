@@ -8,6 +8,7 @@
 #include "battle/battle.h"
 #include "battle/lab/map_picture.h"
 #include "battle/map.h"
+#include "client/battle_options.h"
 #include "client/bundle_setup.h"
 #include "client/client_options.h"
 #include "client/temporary_folder.h"
@@ -57,14 +58,7 @@ MapCommandOptions ParseMapOptions(const std::vector<std::string>& args) {
       options.level = ParseNumber(arg, value(), 1, INT32_MAX);
       options.haveLevel = true;
     } else if (arg == "--mode") {
-      const std::string& mode = value();
-      if (mode == "pve") {
-        options.mode = BattleMode::Pve;
-      } else if (mode == "challenge") {
-        options.mode = BattleMode::Challenge;
-      } else {
-        throw UsageError("--mode is pve or challenge, not \"" + mode + "\"");
-      }
+      options.mode = ParseBattleMode(value());
     } else if (arg == "--cell") {
       options.cellSize = ParseNumber(arg, value(), kMinCell, kMaxCell);
     } else if (arg == "--bundle") {
