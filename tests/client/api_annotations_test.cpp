@@ -2,31 +2,20 @@
 // annotation stubs mention is one they define, under its script name.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "shell_command.h"
+
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
+using Outcome = testsupport::CommandOutcome;
 
 Outcome RunApi(const std::string& args) {
   const std::string command = std::string(RM_BINARY_DIR) + "/bin/ravelmoor api " + args + " 2>/dev/null";
-  Outcome outcome;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return outcome;
-  char buffer[4096];
-  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) outcome.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+  return testsupport::RunShellCommand(command);
 }
 
 bool IsBuiltIn(const std::string& name) {

@@ -4,10 +4,7 @@
 // the replay says they were built.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -24,6 +21,7 @@
 #include "client/headless_play.h"
 #include "core/files.h"
 #include "picture/canvas.h"
+#include "shell_command.h"
 #include "temp_dir.h"
 
 namespace {
@@ -32,10 +30,7 @@ namespace fs = std::filesystem;
 
 const std::string kBundle = std::string(RM_BINARY_DIR) + "/bundle";
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
+using Outcome = testsupport::CommandOutcome;
 
 Outcome RunCommand(int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&), std::vector<std::string> args) {
   args.insert(args.end(), {"--bundle", kBundle});
@@ -49,14 +44,7 @@ Outcome RunCommand(int (*command)(const std::vector<std::string>&, std::ostream&
 
 Outcome RunExecutable(const std::string& args) {
   const std::string command = std::string(RM_BINARY_DIR) + "/bin/ravelmoor " + args + " --bundle " + kBundle + " 2>&1";
-  Outcome outcome;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return outcome;
-  char buffer[4096];
-  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) outcome.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+  return testsupport::RunShellCommand(command);
 }
 
 class BattleLabTest : public ::testing::Test {

@@ -2,9 +2,6 @@
 // main script or the game server lets it down. Each run is bounded by the client's own time limits.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -17,25 +14,16 @@
 #include "client_test_bundle.h"
 #include "core/files.h"
 #include "devserver/dev_server.h"
+#include "shell_command.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // stdout and stderr
-};
+using Outcome = testsupport::CommandOutcome;
 
 // The executable with these arguments, in an environment with these assignments added.
 Outcome RunExecutable(const std::string& args, const std::string& environment = "") {
   const std::string command = environment + std::string(RM_BINARY_DIR) + "/bin/ravelmoor " + args + " 2>&1";
-  Outcome outcome;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return outcome;
-  char buffer[4096];
-  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) outcome.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+  return testsupport::RunShellCommand(command);
 }
 
 // Offline: these runs have no content server.
